@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "files/atomic_file.h"
+#include "files/text_file.h"
 
 namespace pelmo {
 namespace {
@@ -97,9 +98,8 @@ bool WriteValue(const std::string& file, std::string_view section, std::string_v
 
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument doc;
-    // A file saved as UTF-8 by an editor may begin with a byte order mark; left in the
-    // first line, it would hide that line's section.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // Left in the first line, a byte order mark would hide that line's section.
+    text = platform::files::skip_byte_order_mark(text);
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find_first_of("\r\n", start);
@@ -165,6 +165,10 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
 
 std::string IniDocument::Text() const {
     std::string text;
+    // A first line that begins with a byte order mark held it as data behind a mark that
+    // was skipped; that mark goes back, or the next read would skip the data one.
+    if (!lines_.empty() && lines_.front().starts_with(platform::files::kUtf8ByteOrderMark))
+        text = platform::files::kUtf8ByteOrderMark;
     for (const auto& line : lines_) {
         text += line;
         text += "\r\n";

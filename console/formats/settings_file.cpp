@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/number_text.h"
+#include "files/text_file.h"
 
 namespace velmora::formats {
 namespace {
@@ -137,7 +138,8 @@ std::string settings_text(BusMode mode, std::span<const PanelRecord> records) {
 SettingsRead read_settings(std::string_view file) {
     SettingsRead read;
     constexpr size_t kMostLines = 2 + kRecordFields * (kMaxOpenPanels + 1);
-    std::vector<std::string_view> lines = split_lines(file, kMostLines);
+    std::vector<std::string_view> lines =
+        split_lines(platform::files::skip_byte_order_mark(file), kMostLines);
     if (lines.empty()) return read;
     // A count outside 0..8 opens what it can: above 8 stops at 8, below 0 opens none.
     double count = leading_number(line_value(lines[0]));

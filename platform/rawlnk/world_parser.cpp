@@ -8,6 +8,7 @@
 #include "eeprom.h"
 #include "faults.h"
 #include "files/atomic_file.h"
+#include "files/text_file.h"
 #include "kinds.h"
 #include "world.h"
 #include "world_text.h"
@@ -444,6 +445,7 @@ int World::device_count() const {
 
 bool parse_world(std::string_view text, const std::string& base_dir, World& out,
                  std::string& error) {
+    text = platform::files::skip_byte_order_mark(text);
     World world;
     Parser parser(base_dir, world);
     Args args;

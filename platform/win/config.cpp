@@ -1,5 +1,6 @@
 #include "config.h"
 
+#include "files/text_file.h"
 #include "security.h"
 #include "text_fields.h"
 #include "win_paths.h"
@@ -36,7 +37,7 @@ bool parse_config(std::string_view text, Config* out, TextError* error) {
     Config c;
     bool header = false, platform = false, windir = false, user = false;
     int number = 0;
-    for (std::string_view line : split_lines(text)) {
+    for (std::string_view line : split_lines(platform::files::skip_byte_order_mark(text))) {
         ++number;
         if (!header) {
             if (line != kConfigHeader) {

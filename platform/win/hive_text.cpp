@@ -1,5 +1,6 @@
 #include "hive_text.h"
 
+#include "files/text_file.h"
 #include "text_fields.h"
 
 namespace platform::win {
@@ -237,7 +238,7 @@ bool parse_hive(std::string_view text, Hive* out, TextError* error) {
     Parser parser(&hive, error);
     int number = 0;
     bool header = false;
-    for (std::string_view line : split_lines(text)) {
+    for (std::string_view line : split_lines(platform::files::skip_byte_order_mark(text))) {
         ++number;
         if (!header) {
             if (line != kHiveHeader)

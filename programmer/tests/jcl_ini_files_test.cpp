@@ -119,6 +119,11 @@ TEST(IniDocument, LoneCrAndLfEndLinesTooAndAByteOrderMarkIsSkipped) {
     EXPECT_EQ(doc.Get("A", "k"), "1");
     EXPECT_EQ(doc.Get("B", "k"), "2");
     EXPECT_EQ(doc.Text(), "[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
+    // A mark after the first is data, and stays data when written and read again.
+    const std::string marks = "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]";
+    const auto text = IniDocument::Parse(marks).Text();
+    EXPECT_EQ(IniDocument::Parse(text).Text(), text);
+    EXPECT_FALSE(IniDocument::Parse(marks).Get("A", "k"));
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ TEST(ReadSettings, LineEndingsCountAndMode) {
                                {" 3", 3},
                                {"2.5", 2},
                                {"&H5", 5},
-                               {"\"4\"", 4}})
+                               {"\"4\"", 4},
+                               {"\xEF\xBB\xBF" "1", 1},
+                               {"\xEF\xBB\xBF\xEF\xBB\xBF" "1", 0}})
         EXPECT_EQ(f::read_settings(std::string(line) + "\r\nSBS\r\n").panel_count, count) << line;
     EXPECT_EQ(f::read_settings("0\r\npmb\r\n").mode, BusMode::I2C);
     EXPECT_EQ(f::read_settings("0\r\nPMB").mode, BusMode::PMBus);

@@ -18,7 +18,7 @@ World parse_ok(const std::string& text) {
 }
 
 TEST(WorldParser, DefaultWorldHasTheBoardAndThreeChips) {
-    const World w = parse_ok(std::string(default_world_text()));
+    const World w = parse_ok("\xEF\xBB\xBF" + std::string(default_world_text()));
     ASSERT_EQ(w.chips.size(), 4u);
     EXPECT_EQ(w.device_count(), 5);
     const ChipSpec& board = w.chips[0];
@@ -98,6 +98,7 @@ struct BadCase {
 const BadCase kBadCases[] = {
     {"KeywordOutsideBlock", "serial X\n", "line 1: \"serial\" outside a board or chip block"},
     {"UnknownKeyword", "chip c\n\n colour red\n", "line 3: unknown keyword \"colour\""},
+    {"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBF" "chip c\n", "line 1: \"\xEF\xBB\xBF" "chip\""},
     {"BoardKeywordInChip", "chip c\n firmware 3\n", "line 2: \"firmware\" belongs to a board"},
     {"BadName", "chip c/1\n", "line 1: a name is letters"},
     {"NameTwice", "chip c\nboard c\n", "line 2: \"c\" is named twice"},

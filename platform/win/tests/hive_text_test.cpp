@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, DamagedHive,
     ::testing::Values(
         DamagedCase{"", 0, "empty"}, DamagedCase{"REGEDIT4\n", 1, "no header"},
+        DamagedCase{"\xEF\xBB\xBF\xEF\xBB\xBFWINSYS-HIVE 1\n", 1, "no header"},
         DamagedCase{"WINSYS-HIVE 1\n\"v\"=dword:00000001\n", 2, "section header must come first"},
         DamagedCase{"WINSYS-HIVE 1\n[HKEY_LOCAL_MACHINE\\A\n", 2, "closing bracket"},
         DamagedCase{"WINSYS-HIVE 1\n[HKEY_CURRENT_USER\\A]\n", 2, "outside"},

@@ -225,6 +225,9 @@ class MachineFolder : public ::testing::Test {
 };
 
 TEST_F(MachineFolder, EachChangeIsSavedAtOnceAndReloadsTheSame) {
+    // Files an editor saved with a byte order mark load; the save adds none.
+    for (const char* name : {"hive.txt", "winsys.conf"})
+        write_file(dir / name, "\xEF\xBB\xBF" + read_file(dir / name));
     auto w = load();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->delete_key(win::HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\Serial"),
