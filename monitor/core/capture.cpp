@@ -42,6 +42,7 @@ void Capture::begin() {
     purged_at_.clear();
     running_ = true;
     t0_ = ui::clock().tick_count_ms();
+    written_out_ms_ = t0_;
     decoder_.Timechk = true;
     view_.set_Timechk(true);
 }
@@ -66,6 +67,16 @@ void Capture::on_chunk(std::string_view chunk) {
     } else if (!decoder_.PostProcessMode) {
         decode_live(chunk);
     }
+    check_logs();
+}
+
+void Capture::at_yield(bool idle) {
+    if (!decoder_.DatalogOn) return;
+    const uint32_t now = ui::clock().tick_count_ms();
+    if (!idle && now - written_out_ms_ < kWriteOutMs) return;  // wraps safely
+    written_out_ms_ = now;
+    LogStream.flush();
+    RawStream.flush();
     check_logs();
 }
 

@@ -99,16 +99,18 @@ TEST_F(CaptureWindowTest, TheFirstChunkIsDecodedFromTheStartAfterItsFirstStop) {
         "0101PS01"
         "1011000P";
     enter_with_first_chunk(cycle, 8);  // the loop reads "0101PS01"
-    std::string first_chunk;
+    std::string first_chunk, log_at_idle_yield;
     script.push_back([&] {
         first_chunk = mon->Data_Text();
         arrive(8);  // then "1011000P", decoded from its first character
     });
+    script.push_back([&] { log_at_idle_yield = read_file(path("run1.txt")); });
     ui.ui.answers = {Answer::No};
     start();
 
     const std::string line = "#1  " + kStamp + "\t[S]6C[A][P]";
     EXPECT_EQ(first_chunk, "Data capture in process ...\r\n");
+    EXPECT_EQ(log_at_idle_yield, line + "\r\n");
     EXPECT_EQ(data(), "Data capture in process ...\r\n" + line + "\r\nNo data captured\r\n" +
                           saved_in("run1.txt"));
     EXPECT_EQ(read_file(path("run1.txt")), line + "\r\n");
@@ -424,11 +426,18 @@ TEST_F(CaptureWindowTest, AFailedReadEndsTheLoopUntilStop) {
     script.push_back([&] {
         align(cycle);
         arrive(11);
-        RLSIM_InjectFault(0, "read_status", 1, RL_OTHER_ERROR);
+        // The read after this chunk fails (the chunk reads the clock): no yield between.
+        ui.clock.step = 0.0001;
+        ui.clock.on_advance = [armed = true](uint64_t us) mutable {
+            RLSIM_AdvanceMicros(us);
+            if (armed) RLSIM_InjectFault(0, "read_status", 1, RL_OTHER_ERROR);
+            armed = false;
+        };
     });
     start();
     EXPECT_EQ(yields, 1);
     EXPECT_TRUE(mon->capture().CaptureStopped());
+    EXPECT_EQ(read_file(path("run1.txt")), "#1  " + kStamp + "\t[S]B2[A][P]\r\n");
     EXPECT_EQ(mon->RX_BackColor(), kCaptureGreen);  // until Stop
     EXPECT_FALSE(menus_enabled());
     mon->RX_Click();  // ignored until Stop

@@ -165,10 +165,19 @@ TEST_F(CaptureTest, AFirstChunkWithoutAStopIsNotDecoded) {
     EXPECT_EQ(view.lines, std::vector<std::string>{prefix(1) + "[S]17[A][P]"});
 }
 
-TEST_F(CaptureTest, RawRecordsStartAfterTheFirstSecond) {
+TEST_F(CaptureTest, RawRecordsStartAfterTheFirstSecondAndBothLogsReachTheirFilesAtYields) {
     start();
-    at_ms(1000, "S1");
+    cap.decoder().Timechk = false;
+    at_ms(499, events("S 16a P"));
+    cap.at_yield(false);  // traffic flowing: written out half a second after the last time
+    EXPECT_EQ(read_file(path("run1.txt")), "");
+    doubles.clock.advance(0.001);
+    cap.at_yield(false);
+    EXPECT_EQ(read_file(path("run1.txt")), prefix(1) + "[S]16[A][P]\r\n");
+    at_ms(500, "S1");
     at_ms(1, "0P");
+    cap.at_yield(true);  // a quiet bus: at once
+    EXPECT_EQ(read_file(path("run1.txta")), ",1;0P\r\n");
     at_ms(250, "S");
     cap.stop();
     cap.close_logs();
@@ -328,6 +337,18 @@ TEST_F(CaptureTest, ALogThatCannotBeWrittenOrReadBackIsNeverToldSaved) {
         cap.report();
     }
     EXPECT_EQ(view.data, "No data captured\r\n" + not_written("run2.txt") + "\r\n");
+    view.data.clear();
+    start("run2b.txt");
+    at_ms(10, events("S 16a P"));
+    {
+        // Found at a yield, when the log is written out.
+        FileSizeLimit full(10);
+        cap.at_yield(true);
+    }
+    EXPECT_FALSE(cap.DatalogOn());
+    ASSERT_TRUE(cap.stop());
+    cap.report();
+    EXPECT_EQ(view.data, not_written("run2b.txt") + "\r\n");
     // The raw file cut short by another program before post-processing read it back.
     view.data.clear();
     start("run3.txt");
@@ -343,7 +364,8 @@ TEST_F(CaptureTest, ALogThatCannotBeWrittenOrReadBackIsNeverToldSaved) {
     cap.report();
     const std::string gone = "Data could not be written to " + path("run4.txt") + ": " + kChanged;
     EXPECT_EQ(doubles.ui.message_texts(),
-              (std::vector<std::string>{both, not_written("run2.txt"), cut, gone}));
+              (std::vector<std::string>{both, not_written("run2.txt"), not_written("run2b.txt"),
+                                        cut, gone}));
     start("run5.txt");  // the decoded log cut short, once its first lines are on disk
     while (fs::file_size(path("run5.txt")) == 0) at_ms(10, events("S 16a P"));
     fs::resize_file(path("run5.txt"), 0);
