@@ -67,7 +67,10 @@ void LineAssembler::Display(Event symbol) {
     if (EventCount < kEventSlots - 1) Events[++EventCount] = symbol;
 
     std::string& text = line_text();
-    if (symbol == kStartEvent) start_line(text);
+    if (symbol == kStartEvent) {
+        if (text.size() > kMaxLineText) complete_line(text);
+        start_line(text);
+    }
     switch (mode) {
         case DecodeMode::Hex:
             append_event(text, symbol);
@@ -86,7 +89,6 @@ void LineAssembler::Display(Event symbol) {
             }
             break;
     }
-    if (text.size() > kMaxLineText) complete_line(text);
 
     if (symbol == kStopEvent) EventCount = 0;
     if (LineNumber > kLineNumberLimit) LineNumber = 0;

@@ -28,8 +28,9 @@ enum class DecodeMode { Hex, SBS, PMBus };
 inline constexpr int kEventSlots = 5002;
 inline constexpr int kWatchdogEvents = 4000;
 inline constexpr int32_t kLineNumberLimit = 2'000'000'000;
-// A line text that grows past this without a stop (a stream of starts, or bits after the
-// watchdog) is passed on as it stands and begun anew, so that memory stays bounded.
+// A line text longer than this at a start (a run of starts without a stop) is passed on
+// as it stands, and the start begins a new numbered line: memory stays bounded, and a
+// line never begins inside a transaction. Between starts the watchdog bounds the growth.
 inline constexpr size_t kMaxLineText = 65536;
 
 // Where completed lines go. Called once per line, never per character.

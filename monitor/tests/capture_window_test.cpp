@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <regex>
+#include <utility>
 
 #include "log_setup.h"
 #include "monitor_fixture.h"
@@ -426,12 +427,10 @@ TEST_F(CaptureWindowTest, AFailedReadEndsTheLoopUntilStop) {
     script.push_back([&] {
         align(cycle);
         arrive(11);
-        // The read after this chunk fails (the chunk reads the clock): no yield between.
-        ui.clock.step = 0.0001;
+        ui.clock.step = 0.0001;  // the read after this chunk fails, with no yield between
         ui.clock.on_advance = [armed = true](uint64_t us) mutable {
             RLSIM_AdvanceMicros(us);
-            if (armed) RLSIM_InjectFault(0, "read_status", 1, RL_OTHER_ERROR);
-            armed = false;
+            if (std::exchange(armed, false)) RLSIM_InjectFault(0, "read_status", 1, RL_OTHER_ERROR);
         };
     });
     start();

@@ -130,6 +130,12 @@ TEST(LineText, AnEndlessRunOfStartsIsPassedOnInPiecesNotHeld) {
     ASSERT_FALSE(a.sink.logged.empty());
     EXPECT_EQ(a.sink.logged.front().rfind(prefix(1) + "[S]" + prefix(2), 0), 0u);
     EXPECT_EQ(a.sink.watchdogs, 0);
+
+    Assembler b;  // starts with a byte each: split only before a start, numbered
+    std::string run;
+    for (int i = 0; i < 5000; ++i) run += "S 16a ";
+    for (const std::string& line : b.run(run + "P")) EXPECT_EQ(line.rfind("#", 0), 0u);
+    EXPECT_EQ(b.sink.shown.size(), 2u);
 }
 
 }  // namespace
