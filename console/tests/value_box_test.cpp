@@ -1,8 +1,11 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +42,10 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
     const Case cases[] = {
         {"Exp(2^X) Manual input", "3", "60 00"},
         {"Exp5b Man11b", "2000", "20 7D"},
-        {"Exp5b Man11b", "abc", "00 00"},
-        {"Exp(2^X) Manual input", "1,5", "00 00"},  // not a number in the C format
+        {"Exp5b Man11b", "abc", " "},
+        {"Exp5b Man11b", "-5", " "},
+        {"Exp(2^X) Manual input", "1,5", " "},  // not a number in the C format
+        {"Exp(2^X) Manual input", "0", "00 00"},
         {"Select Format", "7", "11 22"},
     };
     for (const Case& k : cases) {
@@ -62,8 +67,9 @@ TEST_F(ValueBox, NumbersAreReadInTheUsersFormat) {
     EXPECT_EQ(bytes(p), "30 00");
 }
 
-TEST_F(ValueBox, OverflowShowsItsMessageThenZeroes) {
+TEST_F(ValueBox, OverflowShowsItsMessageThenEmptiesTheBytesWhichNoSendTakes) {
     CommandPanel& p = pmbus_writer(0, "Exp5b Man11b");
+    p.txt_Device_Cmd->setText(QStringLiteral("21"));
     std::string at_message;
     ui.ui.on_message = [&](const platform::ui::MessageBox&) { at_message = bytes(p); };
     p.Linear16bit->setText(QStringLiteral("1"));
@@ -72,8 +78,29 @@ TEST_F(ValueBox, OverflowShowsItsMessageThenZeroes) {
     EXPECT_EQ(ui.ui.message_texts(),
               std::vector<std::string>{"Number overflow, please clear and reenter"});
     EXPECT_EQ(at_message, "F8 02") << "the message comes before the bytes";
-    EXPECT_EQ(bytes(p), "00 00");
+    EXPECT_EQ(bytes(p), " ");
     EXPECT_EQ(p.Linear16bit->text(), "3000");
+
+    ui.ui.on_message = nullptr;
+    const std::function<void()> sends[] = {
+        [&] { p.SendButton->click(); },
+        [&] { c->SendAll_Click(); },
+        [&] {
+            p.Nonstop->setChecked(true);
+            c->Timer_1sec_Timer();
+        },
+        [&] {
+            c->Repeatall_Click();
+            c->Timer_1sec_Timer();
+        },
+    };
+    for (const auto& send : sends) {
+        ui.ui.messages.clear();
+        send();
+        EXPECT_EQ(ui.ui.message_texts(), std::vector<std::string>{kInvalidEntryMessage});
+        EXPECT_EQ(writes(), "");
+        EXPECT_FALSE(p.Nonstop->isChecked()) << "a repeating panel stops";
+    }
 }
 
 TEST_F(ValueBox, SmartBatteryChargingValuesAreWholeWords) {
@@ -87,7 +114,7 @@ TEST_F(ValueBox, SmartBatteryChargingValuesAreWholeWords) {
     EXPECT_EQ(bytes(p), "31 38") << "no other command converts";
     p.txt_Device_Cmd->setText(QStringLiteral("14"));
     p.Linear16bit->setText(QStringLiteral("abc"));
-    EXPECT_EQ(bytes(p), "00 00");
+    EXPECT_EQ(bytes(p), " ") << "no leading number: no value";
 }
 
 TEST_F(ValueBox, EmptiedBoxBecomesZeroThroughANestedRun) {
