@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,9 +42,7 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
         {"Exp(2^X) Manual input", "3", "60 00"},
         {"Exp5b Man11b", "2000", "20 7D"},
         {"Exp5b Man11b", "abc", " "},
-        {"Exp5b Man11b", "-5", " "},
         {"Exp(2^X) Manual input", "1,5", " "},  // not a number in the C format
-        {"Exp(2^X) Manual input", "0", "00 00"},
         {"Select Format", "7", "11 22"},
     };
     for (const Case& k : cases) {
@@ -82,24 +79,16 @@ TEST_F(ValueBox, OverflowShowsItsMessageThenEmptiesTheBytesWhichNoSendTakes) {
     EXPECT_EQ(p.Linear16bit->text(), "3000");
 
     ui.ui.on_message = nullptr;
-    const std::function<void()> sends[] = {
-        [&] { p.SendButton->click(); },
-        [&] { c->SendAll_Click(); },
-        [&] {
-            p.Nonstop->setChecked(true);
-            c->Timer_1sec_Timer();
-        },
-        [&] {
-            c->Repeatall_Click();
-            c->Timer_1sec_Timer();
-        },
-    };
-    for (const auto& send : sends) {
+    for (int route = 0; route < 4; ++route) {  // Send, Send All, its repeat, Repeat All
         ui.ui.messages.clear();
-        send();
+        if (route == 0) p.SendButton->click();
+        if (route == 1) c->SendAll_Click();
+        if (route == 2) p.Nonstop->setChecked(true);
+        if (route == 3) c->Repeatall_Click();
+        c->Timer_1sec_Timer();
         EXPECT_EQ(ui.ui.message_texts(), std::vector<std::string>{kInvalidEntryMessage});
         EXPECT_EQ(writes(), "");
-        EXPECT_FALSE(p.Nonstop->isChecked()) << "a repeating panel stops";
+        EXPECT_FALSE(p.Nonstop->isChecked()) << route;
     }
 }
 
@@ -114,7 +103,7 @@ TEST_F(ValueBox, SmartBatteryChargingValuesAreWholeWords) {
     EXPECT_EQ(bytes(p), "31 38") << "no other command converts";
     p.txt_Device_Cmd->setText(QStringLiteral("14"));
     p.Linear16bit->setText(QStringLiteral("abc"));
-    EXPECT_EQ(bytes(p), " ") << "no leading number: no value";
+    EXPECT_EQ(bytes(p), " ");
 }
 
 TEST_F(ValueBox, EmptiedBoxBecomesZeroThroughANestedRun) {

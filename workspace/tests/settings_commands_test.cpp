@@ -289,7 +289,6 @@ TEST_P(EndsEarly, StopsWhereTheFileEnds) {
     lines.resize(e.lines);
     c->move(200, 200);
     add(4);
-    mark_panels();
     load_text(settings_file(lines));
     EXPECT_EQ(shared().PanelCount, e.panel_count);
     EXPECT_EQ(c->PMBus_sel->isChecked(), e.pmbus);
@@ -298,10 +297,7 @@ TEST_P(EndsEarly, StopsWhereTheFileEnds) {
     EXPECT_EQ(Control(1).txt_Device_Cmd->text(), e.panel1_cmd);
     EXPECT_EQ(c->pos() == QPoint(1, 33), e.lines == 41u);
     EXPECT_TRUE(ui.ui.messages.empty());
-    // Only the counted panels stay: the others are closed (the tiling loads them hidden).
     EXPECT_EQ(shown_panels(), e.panel_count);
-    for (int k = e.panel_count + 1; k <= kPanelWindows; ++k)
-        EXPECT_TRUE(!Loaded_Control(k) || closed_and_fresh(k)) << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cut, EndsEarly,

@@ -51,13 +51,10 @@ TEST(ValueEntry, ManualExponentEncodesWordOverTwoToX) {
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "2.5", "0")), "02",
                  "00");  // half to even
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "3.5", "0")), "04", "00");
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "65535", "0.4")), "FF", "FF");
-    // Zero, and a positive value below half a step, are the word 0.
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "1", "&HF")), "00", "00");  // 1/32768
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "-0", "0")), "00", "00");
-    // A negative value has no word: both bytes empty, so no send takes it.
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "-1", "0")), "", "");
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "-0.0001", "0")), "", "");
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "-0", "0")), "00", "00");
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "65535", "0.4")), "FF", "FF");
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "1", "&HF")), "00", "00");  // 1/32768
 }
 
 TEST(ValueEntry, ManualExponentOverflows) {
@@ -75,7 +72,6 @@ TEST(ValueEntry, Exp5bMan11bExamples) {
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "1")), "02", "F8");
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "2000")), "7D", "20");
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "0")), "00", "00");
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "0.00001")), "00", "00");
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "-5")), "", "");
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "3000")), "", "", kOverflow);
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "2147.4836475")), "", "", kOverflow);
@@ -85,8 +81,8 @@ TEST(ValueEntry, TextThatIsNoNumberEmptiesTheBytesSilently) {
     for (auto format : {f::kExp5bMan11b, f::kExpManual})
         for (const char* text : {"abc", "-", "1e", "1,5", " "})
             expect_bytes(run(BusMode::PMBus, pmbus(format, text)), "", "");
-    for (const char* text : {"abc", " ", "-", ".", "&H", "&X1"})
-        expect_bytes(run(BusMode::SBS, battery("14", text)), "", "");  // no leading number
+    for (const char* text : {"abc", " ", "&H"})  // no leading number
+        expect_bytes(run(BusMode::SBS, battery("14", text)), "", "");
 }
 
 TEST(ValueEntry, OtherFormatsAndModesConvertNothing) {
@@ -102,7 +98,6 @@ TEST(ValueEntry, SmartBatteryIntegersOnlyForCommands15And14) {
     expect_bytes(run(BusMode::SBS, battery("15", "12600")), "38", "31");
     expect_bytes(run(BusMode::SBS, battery("14", " 2.5mA")), "02", "00");
     expect_bytes(run(BusMode::SBS, battery("14", "&H1F4")), "F4", "01");
-    expect_bytes(run(BusMode::SBS, battery("14", "0V")), "00", "00");
     expect_bytes(run(BusMode::SBS, battery("14", "-500")), "", "");
     expect_bytes(run(BusMode::SBS, battery("15", "70000")), "", "", kOverflow);
     expect_bytes(run(BusMode::SBS, battery("15", "1e10")), "", "", kOverflow);

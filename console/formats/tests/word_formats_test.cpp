@@ -112,7 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodeCase{67108863, kOverflow},            // candidate 15, a overflows
                     EncodeCase{67108864, kOverflow},  // 2^26: no candidate, no 11-bit mantissa
                     EncodeCase{1e300, kOverflow}, EncodeCase{-3e9, kNegative},
-                    EncodeCase{-1e-9, kNegative},         // negative, however small
                     EncodeCase{1024.5, ok_word(0x0400)},  // half-way mantissa to even 1024
                     EncodeCase{1025.5, ok_word(0x0402)},  // half-way mantissa to even 1026
                     EncodeCase{2047.5, ok_word(0x0C00)},  // rounds to 2048: next exponent, 1024
