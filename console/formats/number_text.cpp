@@ -33,14 +33,17 @@ double c_number(const std::string& normalised) {
     return strtod_l(normalised.c_str(), nullptr, c_locale);
 }
 
-double radix_integer(std::string_view t, size_t i, int radix) {
+std::optional<double> radix_integer(std::string_view t, size_t i, int radix) {
     double v = 0;
+    bool digits = false;
     for (; i < t.size(); ++i) {
         if (is_blank(t[i])) continue;
         int d = digit_value(t[i]);
         if (d >= radix) break;
         v = v * radix + d;
+        digits = true;
     }
+    if (!digits) return std::nullopt;
     return v;
 }
 
@@ -69,13 +72,17 @@ bool starts_with_at(std::string_view t, size_t i, std::string_view what) {
 }  // namespace
 
 double leading_number(std::string_view t) {
+    return find_leading_number(t).value_or(0);
+}
+
+std::optional<double> find_leading_number(std::string_view t) {
     size_t i = 0;
     while (i < t.size() && is_blank(t[i])) ++i;
     if (i + 1 < t.size() && t[i] == '&') {
         char kind = upper(t[i + 1]);
         if (kind == 'H') return radix_integer(t, i + 2, 16);
         if (kind == 'O') return radix_integer(t, i + 2, 8);
-        return 0;
+        return std::nullopt;
     }
     std::string s;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
@@ -97,7 +104,7 @@ double leading_number(std::string_view t) {
             break;
         }
     }
-    if (!digits) return 0;
+    if (!digits) return std::nullopt;
     if (i < t.size() && (upper(t[i]) == 'E' || upper(t[i]) == 'D')) read_exponent(t, ++i, true, s);
     return c_number(s);
 }

@@ -27,6 +27,9 @@ struct NumberFormat {
 // as its plain unsigned value. No number reads as 0. Huge values read as +-infinity,
 // which every later rounding reports as an overflow.
 double leading_number(std::string_view text);
+// The same reading, but nothing when the text has no leading number (no digit after the
+// blanks, sign or "&H" / "&O"), for the boxes where such a text must not count as 0.
+std::optional<double> find_leading_number(std::string_view text);
 
 // The whole text as a decimal number in the user's format: surrounding blanks allowed,
 // optional sign, digits grouped by `group` in threes (or not grouped at all), optional

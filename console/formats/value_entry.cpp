@@ -7,11 +7,13 @@ namespace {
 
 constexpr int32_t kWordMax = 65535;
 
+// A value the word cannot hold empties both data bytes: every send then refuses the panel
+// as an invalid entry, where "00" "00" would have written the word 0000 to the device.
 ValueEntryOutcome failure(EncodeStatus status) {
     ValueEntryOutcome out;
     if (status == EncodeStatus::Overflow) out.message = std::string(kOverflowMessage);
     out.write_bytes = true;
-    out.bytes = {"00", "00"};
+    out.bytes = {"", ""};
     return out;
 }
 
@@ -22,12 +24,14 @@ ValueEntryOutcome bytes_of(uint16_t word) {
     return out;
 }
 
-// A rounded word value into the data bytes. Above 65535 the bit rule would send an
-// unrelated word (bit 15 plus the value modulo 32768) to the device, so it is refused as
-// an overflow; negative values keep the rule's 0000.
-ValueEntryOutcome word_value(std::optional<int32_t> w) {
+// A value counted in steps of the word, rounded into the data bytes. Above 65535 the bit
+// rule would send an unrelated word (bit 15 plus the value modulo 32768), and below 0 the
+// word 0000, so both are refused; a positive value below half a step is 0.
+ValueEntryOutcome word_value(double steps) {
+    if (steps < 0) return failure(EncodeStatus::Negative);
+    std::optional<int32_t> w = round_to_int32(steps);
     if (!w || *w > kWordMax) return failure(EncodeStatus::Overflow);
-    return bytes_of(static_cast<uint16_t>(bits_by_weight(16, *w)));
+    return bytes_of(static_cast<uint16_t>(*w));
 }
 
 ValueEntryOutcome pmbus_value(const ValueEntry& entry, const NumberFormat& number_format) {
@@ -36,7 +40,7 @@ ValueEntryOutcome pmbus_value(const ValueEntry& entry, const NumberFormat& numbe
         if (!x) return failure(EncodeStatus::Overflow);
         auto v = whole_number(entry.value, number_format);
         if (!v) return failure(EncodeStatus::NotANumber);
-        return word_value(round_to_int32(*v / std::ldexp(1.0, *x)));
+        return word_value(*v / std::ldexp(1.0, *x));
     }
     if (entry.format == kExp5bMan11b) {
         auto v = whole_number(entry.value, number_format);
@@ -63,8 +67,11 @@ ValueEntryOutcome value_entry_outcome(BusMode mode, const ValueEntry& entry,
             break;
         case BusMode::SBS:
             // Only the charging voltage and current take a plain integer word.
-            if (e.command == "15" || e.command == "14")
-                out = word_value(round_to_int32(leading_number(e.value)));
+            if (e.command == "15" || e.command == "14") {
+                // A text without a leading number is no value, not 0.
+                const std::optional<double> v = find_leading_number(e.value);
+                out = v ? word_value(*v) : failure(EncodeStatus::NotANumber);
+            }
             break;
         case BusMode::I2C:
             break;

@@ -33,7 +33,9 @@ struct ValueEntry {
 //    "0"; the outcome below is already the one for "0").
 // 2. message not empty: show it (OK button only).
 // 3. write_bytes: `txt_RW_LSByte` := bytes.ls_byte, then `txt_RW_MSByte` := bytes.ms_byte.
-//    Every failure writes "00" and "00"; the value box keeps its text.
+//    Every failure (no number, overflow, a negative value, a Smart Battery text without a
+//    leading number) writes both boxes empty, so that no send takes the panel; the value
+//    box keeps its text.
 struct ValueEntryOutcome {
     bool value_to_zero = false;
     std::string message;

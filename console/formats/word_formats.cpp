@@ -74,6 +74,7 @@ RwBytes Word_To_RW_Bytes(int16_t count, int32_t value) {
 }
 
 EncodedWord encode_exp5b_man11b(double v) {
+    if (v < 0) return {EncodeStatus::Negative, 0};
     std::array<int, 31> candidates{};
     int found = 0;
     for (int e = 15; e >= -15; --e) {

@@ -43,7 +43,8 @@ uint32_t bits_by_weight(int count, int32_t value);
 // Bits 0..7 and 8..15 of bits_by_weight(count, value) as data byte texts (callers pass 16).
 RwBytes Word_To_RW_Bytes(int16_t count, int32_t value);
 
-enum class EncodeStatus { Ok, NotANumber, Overflow };
+// Negative: a value below zero, which no word of these formats holds.
+enum class EncodeStatus { Ok, NotANumber, Overflow, Negative };
 
 struct EncodedWord {
     EncodeStatus status = EncodeStatus::Ok;
@@ -53,7 +54,8 @@ struct EncodedWord {
 
 // "Exp5b Man11b" encoding of v: candidate exponents 15..-15 with 1 < v/2^e < 2048, the
 // best by the integer error rule (smaller exponent wins ties, any exact fit is taken),
-// then the rounded mantissa. Zero, negative and tiny values give 0x0000.
+// then the rounded mantissa. Zero and positive values too small for any exponent give
+// 0x0000; a negative value has no word, the mantissa being unsigned.
 EncodedWord encode_exp5b_man11b(double v);
 
 // Two upper-case hex digits. The link layer has its own converter; the formats keep

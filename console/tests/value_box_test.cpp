@@ -1,7 +1,9 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <string>
 #include <vector>
@@ -39,8 +41,8 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
     const Case cases[] = {
         {"Exp(2^X) Manual input", "3", "60 00"},
         {"Exp5b Man11b", "2000", "20 7D"},
-        {"Exp5b Man11b", "abc", "00 00"},
-        {"Exp(2^X) Manual input", "1,5", "00 00"},  // not a number in the C format
+        {"Exp5b Man11b", "abc", " "},
+        {"Exp(2^X) Manual input", "1,5", " "},  // not a number in the C format
         {"Select Format", "7", "11 22"},
     };
     for (const Case& k : cases) {
@@ -62,8 +64,9 @@ TEST_F(ValueBox, NumbersAreReadInTheUsersFormat) {
     EXPECT_EQ(bytes(p), "30 00");
 }
 
-TEST_F(ValueBox, OverflowShowsItsMessageThenZeroes) {
+TEST_F(ValueBox, OverflowShowsItsMessageThenEmptiesTheBytesWhichNoSendTakes) {
     CommandPanel& p = pmbus_writer(0, "Exp5b Man11b");
+    p.txt_Device_Cmd->setText(QStringLiteral("21"));
     std::string at_message;
     ui.ui.on_message = [&](const platform::ui::MessageBox&) { at_message = bytes(p); };
     p.Linear16bit->setText(QStringLiteral("1"));
@@ -72,8 +75,21 @@ TEST_F(ValueBox, OverflowShowsItsMessageThenZeroes) {
     EXPECT_EQ(ui.ui.message_texts(),
               std::vector<std::string>{"Number overflow, please clear and reenter"});
     EXPECT_EQ(at_message, "F8 02") << "the message comes before the bytes";
-    EXPECT_EQ(bytes(p), "00 00");
+    EXPECT_EQ(bytes(p), " ");
     EXPECT_EQ(p.Linear16bit->text(), "3000");
+
+    ui.ui.on_message = nullptr;
+    for (int route = 0; route < 4; ++route) {  // Send, Send All, its repeat, Repeat All
+        ui.ui.messages.clear();
+        if (route == 0) p.SendButton->click();
+        if (route == 1) c->SendAll_Click();
+        if (route == 2) p.Nonstop->setChecked(true);
+        if (route == 3) c->Repeatall_Click();
+        c->Timer_1sec_Timer();
+        EXPECT_EQ(ui.ui.message_texts(), std::vector<std::string>{kInvalidEntryMessage});
+        EXPECT_EQ(writes(), "");
+        EXPECT_FALSE(p.Nonstop->isChecked()) << route;
+    }
 }
 
 TEST_F(ValueBox, SmartBatteryChargingValuesAreWholeWords) {
@@ -87,7 +103,7 @@ TEST_F(ValueBox, SmartBatteryChargingValuesAreWholeWords) {
     EXPECT_EQ(bytes(p), "31 38") << "no other command converts";
     p.txt_Device_Cmd->setText(QStringLiteral("14"));
     p.Linear16bit->setText(QStringLiteral("abc"));
-    EXPECT_EQ(bytes(p), "00 00");
+    EXPECT_EQ(bytes(p), " ");
 }
 
 TEST_F(ValueBox, EmptiedBoxBecomesZeroThroughANestedRun) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -85,26 +88,9 @@ void load_file(WorkspaceWindows& w, const std::string& path, std::string_view mi
         Load_Settings(w, *text, mark_ext_class);
 }
 
-}  // namespace
-
-formats::PanelRecord Panel_Record(const PanelControls& p) {
-    formats::PanelRecord r;
-    for (size_t i = 0; i < r.size(); ++i) {
-        const PanelField f = kRecordControls[i];
-        r[i] = is_check_box(f) ? (p.ticked(f) ? "1" : "0") : p.text(f);
-    }
-    return r;
-}
-
-bool Save_Settings(WorkspaceWindows& w, const std::string& path) {
-    std::vector<formats::PanelRecord> records{Panel_Record(w.main_panel())};
-    const int open = open_panel_count();
-    for (int k = 1; k <= open; ++k) records.push_back(Panel_Record(w.panel(k)));
-    const std::string text = formats::settings_text(w.bus_mode(), records);
-    return platform::files::write_file_atomically(path, text);
-}
-
-bool Load_Settings(WorkspaceWindows& w, std::string_view file, bool mark_ext_class) {
+// Reads the file's count, mode and records into the console; false where the file ends
+// early. The panels above the count are left to the caller.
+bool load_fields(WorkspaceWindows& w, std::string_view file, bool mark_ext_class) {
     const formats::SettingsRead read = formats::read_settings(file);
     SharedState& s = shared();
     if (!read.panel_count) return false;
@@ -134,15 +120,38 @@ bool Load_Settings(WorkspaceWindows& w, std::string_view file, bool mark_ext_cla
         return true;
     };
     if (!load_record(w.main_panel())) return false;
-    for (int k = 1; k <= kPanelWindows; ++k) {
-        if (s.PanelCount < k) {
-            for (int j = k; j <= kPanelWindows; ++j) w.unload_panel(j);
-            break;
-        }
+    for (int k = 1; k <= s.PanelCount; ++k)
         if (!load_record(w.panel(k))) return false;
-    }
-    mainRearrange_Click(w);
     return true;
+}
+
+}  // namespace
+
+formats::PanelRecord Panel_Record(const PanelControls& p) {
+    formats::PanelRecord r;
+    for (size_t i = 0; i < r.size(); ++i) {
+        const PanelField f = kRecordControls[i];
+        r[i] = is_check_box(f) ? (p.ticked(f) ? "1" : "0") : p.text(f);
+    }
+    return r;
+}
+
+bool Save_Settings(WorkspaceWindows& w, const std::string& path) {
+    std::vector<formats::PanelRecord> records{Panel_Record(w.main_panel())};
+    const int open = open_panel_count();
+    for (int k = 1; k <= open; ++k) records.push_back(Panel_Record(w.panel(k)));
+    const std::string text = formats::settings_text(w.bus_mode(), records);
+    return platform::files::write_file_atomically(path, text);
+}
+
+bool Load_Settings(WorkspaceWindows& w, std::string_view file, bool mark_ext_class) {
+    const bool whole = load_fields(w, file, mark_ext_class);
+    // Finished or cut short, the panels on screen are the ones the count holds, so that
+    // Send All, Repeat All, Delete and Save never miss a panel the user sees.
+    for (int k = std::max<int>(shared().PanelCount, 0) + 1; k <= kPanelWindows; ++k)
+        w.unload_panel(k);
+    if (whole) mainRearrange_Click(w);
+    return whole;
 }
 
 void menuSaveassettings_Click(WorkspaceWindows& w) {
@@ -156,7 +165,13 @@ void menuSaveassettings_Click(WorkspaceWindows& w) {
     }
     // Every failure to create or write the file is reported, so that no save fails
     // unnoticed. There is no separate "File Exists" case: the file is always replaced.
-    if (!Save_Settings(w, *path)) platform::ui::show_message(std::string(kCannotCreateMessage));
+    // The box keeps its text; the system's reason goes to standard error.
+    errno = 0;
+    if (Save_Settings(w, *path)) return;
+    const int reason = errno;
+    std::fprintf(stderr, "velmora: cannot write settings file %s (%s)\n", path->c_str(),
+                 reason ? std::strerror(reason) : "the system gave no reason");
+    platform::ui::show_message(std::string(kCannotCreateMessage));
 }
 
 void menuopen_Click(WorkspaceWindows& w) {

@@ -34,6 +34,7 @@ formats::PanelRecord Panel_Record(const PanelControls& p);
 
 // Loads the text of a settings file into the console. A file that ends early stops where
 // it ends: what was read keeps its new values and the tiling step is skipped (false).
+// Either way the panels above the panel count are closed.
 // `mark_ext_class`: a panel whose type is an Ext type gets class 10 after its record.
 bool Load_Settings(WorkspaceWindows& w, std::string_view file, bool mark_ext_class);
 

@@ -64,7 +64,7 @@ TEST_F(GroupSet, AnExtWriteOnPanelTwoRefusesTheWholeGroup) {
     EXPECT_EQ(writes(), "");
 }
 
-TEST_F(GroupSet, AnInvalidBoxIsAnInvalidEntryEvenOnAReadPanel) {
+TEST_F(GroupSet, AnInvalidBoxOrValueIsAnInvalidEntryEvenOnAReadPanel) {
     c->set_Repeatall_BackColor(kRepeatRunning);
     for (int n : {0, 1, 2}) panel(n).Nonstop->setChecked(true);
     set(2, "Read Byte", "B8", "01", "G0", "");
@@ -74,6 +74,13 @@ TEST_F(GroupSet, AnInvalidBoxIsAnInvalidEntryEvenOnAReadPanel) {
     EXPECT_EQ(writes(), "");
     EXPECT_EQ(c->Repeatall_BackColor(), kButtonFace);
     for (int n : {0, 1, 2}) EXPECT_FALSE(panel(n).Nonstop->isChecked()) << n;
+
+    set(2, "Write Byte", "B8", "01", "80", "");
+    panel(1).TranslationMode->setCurrentText(QStringLiteral("Exp5b Man11b"));
+    panel(1).Linear16bit->setText(QStringLiteral("-5"));  // no word: no data bytes
+    group_send();
+    EXPECT_EQ(ui.ui.message_texts().size(), 2u);
+    EXPECT_EQ(writes(), "");
 }
 
 TEST_F(GroupSet, ALoadedButClosedPanelTakesNoPart) {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -132,7 +134,11 @@ TEST_F(Settings, SavingIntoProgramFilesIsRefusedAsSpelled) {
 }
 
 TEST_F(Settings, ASaveThatCannotBeWrittenSaysSoAndKeepsNothingHalfWritten) {
+    ::testing::internal::CaptureStderr();
     save_as(path("missing folder/a.set"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "velmora: cannot write settings file " +
+                                                            path("missing folder/a.set") + " (" +
+                                                            std::strerror(ENOENT) + ")\n");
     EXPECT_EQ(ui.ui.message_texts(),
               std::vector<std::string>{"File cannot be created. Select another folder"});
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -291,6 +297,7 @@ TEST_P(EndsEarly, StopsWhereTheFileEnds) {
     EXPECT_EQ(Control(1).txt_Device_Cmd->text(), e.panel1_cmd);
     EXPECT_EQ(c->pos() == QPoint(1, 33), e.lines == 41u);
     EXPECT_TRUE(ui.ui.messages.empty());
+    EXPECT_EQ(shown_panels(), e.panel_count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cut, EndsEarly,

@@ -1,5 +1,5 @@
 // Any typed texts in the value and exponent boxes: no crash, and every conversion that
-// writes the data bytes writes two hex digits into each.
+// writes the data bytes writes two hex digits into each, or empties both.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (auto format : f::kFormatItems) {
             f::ValueEntryOutcome out =
                 f::value_entry_outcome(mode, {"Write Word", value, "15", format, xtext});
-            if (out.write_bytes && !(two_hex(out.bytes.ls_byte) && two_hex(out.bytes.ms_byte)))
+            const bool emptied = out.bytes.ls_byte.empty() && out.bytes.ms_byte.empty();
+            if (out.write_bytes && !emptied &&
+                !(two_hex(out.bytes.ls_byte) && two_hex(out.bytes.ms_byte)))
                 std::abort();
             f::decode_word_value({mode, "16", value, format, xtext}, 0xFF, 0x7F);
         }

@@ -51,37 +51,38 @@ TEST(ValueEntry, ManualExponentEncodesWordOverTwoToX) {
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "2.5", "0")), "02",
                  "00");  // half to even
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "3.5", "0")), "04", "00");
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "-1", "0")), "00", "00");
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "-1", "0")), "", "");
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "-0", "0")), "00", "00");
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "65535", "0.4")), "FF", "FF");
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "1", "&HF")), "00", "00");  // 1/32768
 }
 
 TEST(ValueEntry, ManualExponentOverflows) {
     // Beyond the word: refused instead of wrapping into bit 15 plus a remainder.
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "65535.5", "0")), "00", "00", kOverflow);
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "8", "-13")), "00", "00", kOverflow);
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "65535.5", "0")), "", "", kOverflow);
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "8", "-13")), "", "", kOverflow);
     // W beyond 32 bits.
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "65536", "-15")), "00", "00", kOverflow);
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "65536", "-15")), "", "", kOverflow);
     // X beyond 16 bits (the exponent box normally prevents it).
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "1", "40000")), "00", "00", kOverflow);
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "0", "-32768")), "00", "00", kOverflow);
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "1", "40000")), "", "", kOverflow);
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExpManual, "0", "-32768")), "", "", kOverflow);
 }
 
 TEST(ValueEntry, Exp5bMan11bExamples) {
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "1")), "02", "F8");
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "2000")), "7D", "20");
     expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "0")), "00", "00");
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "-5")), "00", "00");
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "3000")), "00", "00", kOverflow);
-    expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "2147.4836475")), "00", "00",
-                 kOverflow);
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "-5")), "", "");
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "3000")), "", "", kOverflow);
+    expect_bytes(run(BusMode::PMBus, pmbus(f::kExp5bMan11b, "2147.4836475")), "", "", kOverflow);
 }
 
-TEST(ValueEntry, TextThatIsNoNumberGivesZeroBytesSilently) {
+TEST(ValueEntry, TextThatIsNoNumberEmptiesTheBytesSilently) {
     for (auto format : {f::kExp5bMan11b, f::kExpManual})
-        for (const char* text : {"abc", "-", "1e", "1,5"})
-            expect_bytes(run(BusMode::PMBus, pmbus(format, text)), "00", "00");
-    expect_bytes(run(BusMode::SBS, battery("14", "abc")), "00", "00");  // reads as 0
+        for (const char* text : {"abc", "-", "1e", "1,5", " "})
+            expect_bytes(run(BusMode::PMBus, pmbus(format, text)), "", "");
+    for (const char* text : {"abc", " ", "&H"})  // no leading number
+        expect_bytes(run(BusMode::SBS, battery("14", text)), "", "");
 }
 
 TEST(ValueEntry, OtherFormatsAndModesConvertNothing) {
@@ -97,9 +98,9 @@ TEST(ValueEntry, SmartBatteryIntegersOnlyForCommands15And14) {
     expect_bytes(run(BusMode::SBS, battery("15", "12600")), "38", "31");
     expect_bytes(run(BusMode::SBS, battery("14", " 2.5mA")), "02", "00");
     expect_bytes(run(BusMode::SBS, battery("14", "&H1F4")), "F4", "01");
-    expect_bytes(run(BusMode::SBS, battery("14", "-500")), "00", "00");
-    expect_bytes(run(BusMode::SBS, battery("15", "70000")), "00", "00", kOverflow);
-    expect_bytes(run(BusMode::SBS, battery("15", "1e10")), "00", "00", kOverflow);
+    expect_bytes(run(BusMode::SBS, battery("14", "-500")), "", "");
+    expect_bytes(run(BusMode::SBS, battery("15", "70000")), "", "", kOverflow);
+    expect_bytes(run(BusMode::SBS, battery("15", "1e10")), "", "", kOverflow);
     for (const char* cmd : {"0F", "0x15", " 15", "15 ", "16"})
         EXPECT_FALSE(run(BusMode::SBS, battery(cmd, "12600")).write_bytes) << cmd;
 }

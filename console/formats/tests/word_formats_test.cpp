@@ -17,6 +17,7 @@ f::EncodedWord ok_word(uint16_t w) {
     return {f::EncodeStatus::Ok, w};
 }
 const f::EncodedWord kOverflow{f::EncodeStatus::Overflow, 0};
+const f::EncodedWord kNegative{f::EncodeStatus::Negative, 0};
 
 }  // namespace
 
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, Exp5bMan11b,
     testing::Values(EncodeCase{1, ok_word(0xF802)},     // exponent -1, mantissa 2
                     EncodeCase{2000, ok_word(0x207D)},  // exponent 4, mantissa 125
-                    EncodeCase{0, ok_word(0)}, EncodeCase{-5, ok_word(0)},
+                    EncodeCase{0, ok_word(0)}, EncodeCase{-5, kNegative},
                     EncodeCase{3000, kOverflow}, EncodeCase{62.5, ok_word(0xF87D)},
                     EncodeCase{40, ok_word(0x1805)}));
 
@@ -110,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodeCase{2147.4836475, kOverflow},        // v x 10^6 rounds to 2^31
                     EncodeCase{67108863, kOverflow},            // candidate 15, a overflows
                     EncodeCase{67108864, kOverflow},  // 2^26: no candidate, no 11-bit mantissa
-                    EncodeCase{1e300, kOverflow},
-                    EncodeCase{-3e9, kOverflow},          // mantissa itself beyond 32 bits
+                    EncodeCase{1e300, kOverflow}, EncodeCase{-3e9, kNegative},
                     EncodeCase{1024.5, ok_word(0x0400)},  // half-way mantissa to even 1024
                     EncodeCase{1025.5, ok_word(0x0402)},  // half-way mantissa to even 1026
                     EncodeCase{2047.5, ok_word(0x0C00)},  // rounds to 2048: next exponent, 1024
