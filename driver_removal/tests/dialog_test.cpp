@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -241,6 +242,37 @@ TEST_F(DefaultImage, AMachineThatCannotBeSavedSaysWhyOnceOnStandardError) {
               "winsys: cannot save " + dir / "hive.txt" +
                   ": Is a directory; the registry was not changed\n");
     EXPECT_EQ(ui.ui.message_texts(), std::vector<std::string>{kIncompleteText});
+
+    // A key an editor added while the dialog was open stays, and the run fails; where both
+    // outputs go to one file, the reason comes before the final line.
+    fs::remove_all(dir / "hive.txt");
+    std::string error;
+    ASSERT_TRUE(win::write_default_image(dir.path(), &error)) << error;
+    Load();
+    const std::string edited = read_file(dir / "hive.txt") + "[HKEY_LOCAL_MACHINE\\Added]\n";
+    platform::win::testing::write_file(dir / "hive.txt", edited);
+    std::string both;
+    {
+        DlgMain dialog;
+        dialog.show();
+        both = Output([&] {
+            const int err = ::dup(2);
+            ::dup2(1, 2);
+            dialog.findChild<QPushButton*>("btnOK")->click();
+            ::dup2(err, 2);
+            ::close(err);
+        });
+    }
+    EXPECT_THAT(both, ::testing::HasSubstr("0002...Nukekey #2 err\nFAILED!\nwinsys: cannot save " +
+                                           dir / "hive.txt" +
+                                           ": it was changed after it was read; the registry "
+                                           "was not changed\nDeleting key "));
+    EXPECT_EQ(read_file(dir / "hive.txt"), edited);
+    Load();  // a run after it completes and keeps the key
+    Press("btnOK");
+    EXPECT_TRUE(machine->hive().find("Added"));
+    EXPECT_EQ(ui.ui.message_texts(),
+              (std::vector<std::string>{kIncompleteText, kIncompleteText, kDoneText}));
 }
 
 TEST_F(DefaultImage, CancelAndTheCloseBoxLeaveEverything) {

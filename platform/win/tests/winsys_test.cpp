@@ -280,6 +280,38 @@ TEST_F(MachineFolder, AFileThatCannotBeUsedSaysWhy) {
 }
 
 TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
+    const std::string serial = "SYSTEM\\CurrentControlSet\\Services\\Serial";
+    const std::string uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    const std::string paint = uninstall + "PaintBox", other = uninstall + "ZOQSPI Utilities";
+    {
+        // Two machines on one folder: the second never overwrites what the first saved, a
+        // third loaded afterwards saves.
+        auto first = load(), second = load();
+        ASSERT_TRUE(first && second);
+        ASSERT_EQ(first->delete_key(win::HKEY_LOCAL_MACHINE, serial.c_str()), 0);
+        EXPECT_EQ(second->delete_key(win::HKEY_LOCAL_MACHINE, paint.c_str()),
+                  win::ERROR_REGISTRY_IO_FAILED);
+        EXPECT_EQ(second->take_save_failure(),
+                  "winsys: cannot save " + dir / "hive.txt" +
+                      ": it was changed after it was read; the registry was not changed");
+        EXPECT_TRUE(second->hive().find(paint));
+        auto third = load();
+        ASSERT_EQ(third->delete_key(win::HKEY_LOCAL_MACHINE, paint.c_str()), 0);
+        EXPECT_FALSE(third->hive().find(serial));
+        // An editor's change is kept, even one of the same size in the same clock tick.
+        std::string edited = read_file(dir / "hive.txt");
+        edited.replace(edited.find("Bus Utilities"), 3, "Bug");
+        write_file(dir / "hive.txt", edited);
+        EXPECT_EQ(third->delete_key(win::HKEY_LOCAL_MACHINE, other.c_str()),
+                  win::ERROR_REGISTRY_IO_FAILED);
+        EXPECT_EQ(read_file(dir / "hive.txt"), edited);
+        std::filesystem::remove(dir / "hive.txt");  // nor is its removal undone
+        EXPECT_EQ(third->delete_key(win::HKEY_LOCAL_MACHINE, other.c_str()),
+                  win::ERROR_REGISTRY_IO_FAILED);
+        EXPECT_FALSE(std::filesystem::exists(dir / "hive.txt"));
+        std::string error;
+        ASSERT_TRUE(win::write_default_image(dir.path(), &error)) << error;
+    }
     auto w = load();
     ASSERT_TRUE(w);
     const std::string before = read_file(dir / "hive.txt");
