@@ -252,6 +252,11 @@ TEST_F(MachineFolder, ADamagedHiveIsReportedAndNothingIsWritten) {
     write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nplatform=os2\n");
     EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
     EXPECT_NE(error.find("winsys.conf is damaged (line 2"), std::string::npos) << error;
+    write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nwindir=C:\\" + std::string(257, 'w'));
+    EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
+    EXPECT_NE(error.find("(line 2: windir is too long (260 characters; at most 259))"),
+              std::string::npos)
+        << error;
     // A FIFO in the hive's place is a file that cannot be read, not a wait for a writer.
     ASSERT_TRUE(win::write_default_image(dir.path(), &error)) << error;
     std::filesystem::remove(dir / "hive.txt");
@@ -371,6 +376,24 @@ TEST(OpenMachine, WithoutARootTheImageIsCreatedOnceUnderTheStateFolder) {
     EXPECT_EQ(error, "winsys: WINSYS_ROOT=" + state / "missing" +
                          " holds no machine; to make one, copy the default machine (" +
                          state / "winsys" + ") there");
+
+    // A relative name is looked up in the current folder, and its lines say which.
+    write_file(state / "afile", "");
+    write_file(state / "half/winsys.conf", std::string(win::default_config_text()));
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(state.path());
+    const std::string relative = " (relative to " + state.path() + ")";
+    for (auto [name, says] :
+         {std::pair<std::string, std::string>{"missing", relative + " holds no machine; "},
+          {"afile", relative + " is a file, not a folder; "},
+          {"half", "winsys: cannot read " + state / "half/hive.txt" + ": not found"}}) {
+        EnvVar named_here("WINSYS_ROOT", name.c_str());
+        EXPECT_FALSE(win::open_machine(&error));
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+    }
+    EnvVar named_here("WINSYS_ROOT", "winsys");
+    EXPECT_TRUE(win::open_machine(&error)) << error;
+    std::filesystem::current_path(cwd);
 }
 
 TEST(OpenMachine, OnlyTheMissingFilesAreMadeAgain) {
