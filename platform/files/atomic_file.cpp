@@ -204,7 +204,6 @@ Replaced replace_file_if_unchanged(const std::string& path, std::string_view exp
     while ((locked = ::flock(dir.get(), LOCK_EX)) != 0 && errno == EINTR) {
     }
     if (locked != 0) return Replaced::Failed;  // going on unlocked could lose a change
-    // The lock goes with the descriptor; it is let go before errno is looked at.
     Replaced result = Replaced::Failed;
     int cause = 0;
     struct stat st {};
@@ -228,7 +227,7 @@ Replaced replace_file_if_unchanged(const std::string& path, std::string_view exp
         }
     }
     ::flock(dir.get(), LOCK_UN);
-    errno = cause ? cause : EIO;
+    if (result != Replaced::Yes) errno = cause ? cause : EIO;
     return result;
 }
 
