@@ -301,7 +301,8 @@ std::optional<std::string> named_root(const std::string& named, std::string* err
     struct stat st {};
     const char* fault = nullptr;
     if (::stat(root.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        fault = S_ISREG(st.st_mode) ? " is a file, not a folder; " : " is not a folder; ";
+        fault = S_ISREG(st.st_mode) ? " is a file, not a machine's folder; "
+                                    : " is not a machine's folder; ";
     else if (!exists_at(fs::path(root) / kConfigFileName) &&
              !exists_at(fs::path(root) / kHiveFileName))
         fault = " holds no machine; ";

@@ -385,7 +385,7 @@ TEST(OpenMachine, WithoutARootTheImageIsCreatedOnceUnderTheStateFolder) {
     const std::string relative = " (relative to " + state.path() + ")";
     for (auto [name, says] :
          {std::pair<std::string, std::string>{"missing", relative + " holds no machine; "},
-          {"afile", relative + " is a file, not a folder; "},
+          {"afile", relative + " is a file, not a machine's folder; "},
           {"half", "winsys: cannot read " + state / "half/hive.txt" + ": not found"}}) {
         EnvVar named_here("WINSYS_ROOT", name.c_str());
         EXPECT_FALSE(win::open_machine(&error));
