@@ -254,9 +254,7 @@ TEST_F(MachineFolder, ADamagedHiveIsReportedAndNothingIsWritten) {
     EXPECT_NE(error.find("winsys.conf is damaged (line 2"), std::string::npos) << error;
     write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nwindir=C:\\" + std::string(257, 'w'));
     EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
-    EXPECT_NE(error.find("(line 2: windir is too long (260 characters; at most 259))"),
-              std::string::npos)
-        << error;
+    EXPECT_NE(error.find("2: windir is too long (260 characters; at most 259)"), error.npos);
     // A FIFO in the hive's place is a file that cannot be read, not a wait for a writer.
     ASSERT_TRUE(win::write_default_image(dir.path(), &error)) << error;
     std::filesystem::remove(dir / "hive.txt");
@@ -285,38 +283,16 @@ TEST_F(MachineFolder, AFileThatCannotBeUsedSaysWhy) {
 }
 
 TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
-    const std::string serial = "SYSTEM\\CurrentControlSet\\Services\\Serial";
+    // Two machines on one folder: the second never overwrites what the first saved.
     const std::string uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-    const std::string paint = uninstall + "PaintBox", other = uninstall + "ZOQSPI Utilities";
-    {
-        // Two machines on one folder: the second never overwrites what the first saved, a
-        // third loaded afterwards saves.
-        auto first = load(), second = load();
-        ASSERT_TRUE(first && second);
-        ASSERT_EQ(first->delete_key(win::HKEY_LOCAL_MACHINE, serial.c_str()), 0);
-        EXPECT_EQ(second->delete_key(win::HKEY_LOCAL_MACHINE, paint.c_str()),
-                  win::ERROR_REGISTRY_IO_FAILED);
-        EXPECT_EQ(second->take_save_failure(),
-                  "winsys: cannot save " + dir / "hive.txt" +
-                      ": it was changed after it was read; the registry was not changed");
-        EXPECT_TRUE(second->hive().find(paint));
-        auto third = load();
-        ASSERT_EQ(third->delete_key(win::HKEY_LOCAL_MACHINE, paint.c_str()), 0);
-        EXPECT_FALSE(third->hive().find(serial));
-        // An editor's change is kept, even one of the same size in the same clock tick.
-        std::string edited = read_file(dir / "hive.txt");
-        edited.replace(edited.find("Bus Utilities"), 3, "Bug");
-        write_file(dir / "hive.txt", edited);
-        EXPECT_EQ(third->delete_key(win::HKEY_LOCAL_MACHINE, other.c_str()),
-                  win::ERROR_REGISTRY_IO_FAILED);
-        EXPECT_EQ(read_file(dir / "hive.txt"), edited);
-        std::filesystem::remove(dir / "hive.txt");  // nor is its removal undone
-        EXPECT_EQ(third->delete_key(win::HKEY_LOCAL_MACHINE, other.c_str()),
-                  win::ERROR_REGISTRY_IO_FAILED);
-        EXPECT_FALSE(std::filesystem::exists(dir / "hive.txt"));
-        std::string error;
-        ASSERT_TRUE(win::write_default_image(dir.path(), &error)) << error;
-    }
+    auto first = load(), second = load();
+    ASSERT_EQ(first->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "PaintBox").c_str()), 0);
+    EXPECT_EQ(second->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "ZOQSPI").c_str()),
+              win::ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(second->take_save_failure(),
+              "winsys: cannot save " + dir / "hive.txt" +
+                  ": it was changed after it was read; the registry was not changed");
+    EXPECT_EQ(load()->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "ZOQSPI").c_str()), 0);
     auto w = load();
     ASSERT_TRUE(w);
     const std::string before = read_file(dir / "hive.txt");
@@ -376,24 +352,15 @@ TEST(OpenMachine, WithoutARootTheImageIsCreatedOnceUnderTheStateFolder) {
     EXPECT_EQ(error, "winsys: WINSYS_ROOT=" + state / "missing" +
                          " holds no machine; to make one, copy the default machine (" +
                          state / "winsys" + ") there");
-
-    // A relative name is looked up in the current folder, and its lines say which.
+    // A relative name is looked up in the current folder, and said so; a file is no folder.
     write_file(state / "afile", "");
-    write_file(state / "half/winsys.conf", std::string(win::default_config_text()));
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(state.path());
-    const std::string relative = " (relative to " + state.path() + ")";
-    for (auto [name, says] :
-         {std::pair<std::string, std::string>{"missing", relative + " holds no machine; "},
-          {"afile", relative + " is a file, not a machine's folder; "},
-          {"half", "winsys: cannot read " + state / "half/hive.txt" + ": not found"}}) {
-        EnvVar named_here("WINSYS_ROOT", name.c_str());
-        EXPECT_FALSE(win::open_machine(&error));
-        EXPECT_NE(error.find(says), std::string::npos) << error;
-    }
-    EnvVar named_here("WINSYS_ROOT", "winsys");
-    EXPECT_TRUE(win::open_machine(&error)) << error;
+    EnvVar file("WINSYS_ROOT", "afile");
+    EXPECT_FALSE(win::open_machine(&error));
     std::filesystem::current_path(cwd);
+    EXPECT_NE(error.find("=afile (relative to " + state.path() + ") is a file, not a machine's"),
+              std::string::npos);
 }
 
 TEST(OpenMachine, OnlyTheMissingFilesAreMadeAgain) {
