@@ -43,6 +43,8 @@ constexpr const char* kUninstallNT =
 
 // The announced subjects of this run, case folded.
 std::set<std::string> announced;
+// Why saves of the registry failed in this run, each said once.
+std::set<std::string> save_failures;
 
 std::string Folded(const std::string& s) {
     std::string out = s;
@@ -53,7 +55,18 @@ std::string Folded(const std::string& s) {
 void StartRun() {
     failed_steps = 0;
     announced.clear();
+    save_failures.clear();
     InitSystemPaths();
+}
+
+// Every step fails alike when the registry cannot be saved: one line on standard error says
+// why, after the line of the first step it failed. Standard output is flushed first, so
+// that where both go to one pipe or file the reason does not trail the final line.
+void ReportSaveFailure() {
+    const std::string why = win::winsys().take_save_failure();
+    if (why.empty() || !save_failures.insert(why).second) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", why.c_str());
 }
 
 // A file the sequences delete by its fixed place: `folder` (WinDir or DriversDir), which
@@ -179,6 +192,7 @@ void PrintResult(bool ok, const std::string& subject) {
     if (ok) return;
     ++failed_steps;
     announced.insert(Folded(subject));
+    ReportSaveFailure();
 }
 
 bool Announced(const std::string& subject) {
@@ -227,6 +241,7 @@ int RemoveDriverNT() {
     RemoveKey(Nukekey, kBoardInterfacesNT);
     RemoveKey(Nukekey, kArpCacheNT);
     RemoveKey(Nukekey, kUninstallNT);
+    ReportSaveFailure();
     std::printf("Driver cleanup completed.\n");
     return 1;
 }
@@ -242,12 +257,10 @@ int MainDlgProc(int command_id) {
             // The words of success only when no step failed and a look afterwards finds
             // nothing of the board.
             const bool complete = NothingOfTheBoardLeft(nt) && failed_steps == 0;
+            ReportSaveFailure();
             // The lines are seen only when the output is redirected; flush them before
             // the box waits for the user.
             std::fflush(stdout);
-            // Every step fails alike when the registry cannot be saved: one line says why.
-            if (const std::string why = w.take_save_failure(); !why.empty())
-                std::fprintf(stderr, "%s\n", why.c_str());
             namespace ui = platform::ui;
             if (done && complete)
                 ui::show_message(kDoneText, ui::Buttons::Ok, ui::Icon::None, kDoneTitle);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -233,6 +234,23 @@ TEST_F(DefaultImage, KeysStillThereAfterTheirStepsFailTheRun) {
 }
 
 TEST_F(DefaultImage, AMachineThatCannotBeSavedSaysWhyOnceOnStandardError) {
+    // A key an editor added while the dialog was open stays, and the run fails; where both
+    // outputs go to one file, the reason comes right after the first step it failed.
+    const std::string edited = read_file(dir / "hive.txt") + "[HKEY_LOCAL_MACHINE\\Added]\n";
+    platform::win::testing::write_file(dir / "hive.txt", edited);
+    DlgMain dialog;
+    dialog.show();
+    const std::string both = Output([&] {
+        const int err = ::dup(2);
+        ::dup2(1, 2);
+        dialog.findChild<QPushButton*>("btnOK")->click();
+        ::dup2(err, 2);
+        ::close(err);
+    });
+    EXPECT_THAT(both,
+                ::testing::HasSubstr("0002...Nukekey #2 err\nFAILED!\nwinsys: cannot save " +
+                                     dir / "hive.txt" + ": it was changed after it was read"));
+    EXPECT_EQ(read_file(dir / "hive.txt"), edited);
     fs::remove(dir / "hive.txt");  // a folder in its place: no save can replace it
     platform::win::testing::write_file(dir / "hive.txt/x", "");
     ::testing::internal::CaptureStderr();
@@ -240,7 +258,7 @@ TEST_F(DefaultImage, AMachineThatCannotBeSavedSaysWhyOnceOnStandardError) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "winsys: cannot save " + dir / "hive.txt" +
                   ": Is a directory; the registry was not changed\n");
-    EXPECT_EQ(ui.ui.message_texts(), std::vector<std::string>{kIncompleteText});
+    EXPECT_EQ(ui.ui.message_texts(), std::vector<std::string>(2, kIncompleteText));
 }
 
 TEST_F(DefaultImage, CancelAndTheCloseBoxLeaveEverything) {

@@ -255,6 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unlinking C:\\WINNT\\inf\\oem3.inf...FAILED!\nDeleting key " + kClassKey +
                     "0002...FAILED!\n" + kNtEnd,
                 false, nullptr, true},
+        BoxCase{"InfNamedWithATrailingDotIsThatInf", true,
+                [](win::Hive& h) { BoardClassKey(h, "0002").set_sz("InfPath", "oem3.inf. "); },
+                "Unlinking C:\\WINNT\\inf\\oem3.inf. ...FAILED!\nDeleting key " + kClassKey +
+                    "0002...FAILED!\n" + kNtEnd,
+                false, nullptr, true},
         BoxCase{"InfThatStaysKeepsItsOemEntry", false,
                 [](win::Hive& h) {
                     h.add(kOemNames).set_sz("C:\\WINDOWS\\INF\\OEM3.INF", "zoqspi.inf");

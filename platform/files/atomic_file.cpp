@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +101,12 @@ int open_folder_at(int dir, const std::string& name, bool create) {
 
 std::optional<std::string> read_whole_file(const std::string& path, size_t max_bytes,
                                            Overlong overlong) {
-    const int fd = open_regular(path, O_RDONLY);
+    return read_whole_file_at(AT_FDCWD, path, max_bytes, overlong);
+}
+
+std::optional<std::string> read_whole_file_at(int dir, const std::string& name, size_t max_bytes,
+                                              Overlong overlong) {
+    const int fd = open_regular_at(dir, name, O_RDONLY);
     if (fd < 0) return std::nullopt;
     // A file already known to be too long is refused without reading it.
     struct stat st {};
@@ -122,8 +128,9 @@ std::optional<std::string> read_whole_file(const std::string& path, size_t max_b
             break;
         }
     }
+    const int cause = errno;
     ::close(fd);
-    if (!ok) return std::nullopt;
+    if (!ok) return (errno = cause, std::nullopt);
     return out;
 }
 
@@ -185,6 +192,43 @@ bool write_file_atomically_at(int dir, const std::string& name, std::string_view
     // The rename itself must reach the disk too.
     ::fsync(dir);
     return true;
+}
+
+Replaced replace_file_if_unchanged(const std::string& path, std::string_view expected,
+                                   std::string_view bytes) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const Fd dir(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.ok()) return Replaced::Failed;
+    int locked;
+    while ((locked = ::flock(dir.get(), LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) return Replaced::Failed;  // going on unlocked could lose a change
+    Replaced result = Replaced::Failed;
+    int cause = 0;
+    struct stat st {};
+    if (::fstatat(dir.get(), name.c_str(), &st, 0) != 0) {
+        cause = errno;
+        if (cause == ENOENT) result = Replaced::Changed;
+    } else if (S_ISDIR(st.st_mode)) {
+        cause = EISDIR;  // no save could replace a folder
+    } else if (!S_ISREG(st.st_mode)) {
+        result = Replaced::Changed;
+    } else {
+        // One byte past what was read tells a longer file apart.
+        errno = 0;
+        const auto now = read_whole_file_at(dir.get(), name, expected.size() + 1, Overlong::Cut);
+        cause = errno;
+        if (now && *now != expected) result = Replaced::Changed;
+        if (now && *now == expected) {
+            result =
+                write_file_atomically_at(dir.get(), name, bytes) ? Replaced::Yes : Replaced::Failed;
+            cause = errno;
+        }
+    }
+    ::flock(dir.get(), LOCK_UN);
+    if (result != Replaced::Yes) errno = cause ? cause : EIO;
+    return result;
 }
 
 }  // namespace platform::files

@@ -55,6 +55,9 @@ int open_folder_at(int dir, const std::string& name, bool create = false);
 // file, unreadable, or longer than `max_bytes` (unless `overlong` cuts it there).
 std::optional<std::string> read_whole_file(const std::string& path, size_t max_bytes,
                                            Overlong overlong = Overlong::Fail);
+// The same for the file `name` inside the folder open at `dir`.
+std::optional<std::string> read_whole_file_at(int dir, const std::string& name, size_t max_bytes,
+                                              Overlong overlong = Overlong::Fail);
 
 // Why `read_whole_file(path, max_bytes)` gives nothing, in a few words for a message:
 // "not found", "not a regular file", "larger than the limit of N bytes", or the system's
@@ -71,5 +74,21 @@ std::string read_failure(const std::string& path, size_t max_bytes);
 bool write_file_atomically(const std::string& path, std::string_view bytes);
 // The same for the file `name` inside the folder open at `dir`.
 bool write_file_atomically_at(int dir, const std::string& name, std::string_view bytes);
+
+// How a save that must not overwrite a change went.
+enum class Replaced {
+    Yes,
+    Changed,  // the file no longer holds what it was read with (edited, replaced, removed)
+    Failed,   // errno tells why; the file is left as it was
+};
+
+// Writes `bytes` over `path` as write_file_atomically does, but only while the file still
+// holds exactly `expected`, the bytes it was read with (or last saved with). The look and
+// the rename run under an exclusive lock on the folder (flock, waited for), so of the
+// processes that save one file this way none replaces what another wrote after it read
+// the file. A program that writes the file without the lock, an editor, can still slip in
+// between look and rename; the window is that of one rename.
+Replaced replace_file_if_unchanged(const std::string& path, std::string_view expected,
+                                   std::string_view bytes);
 
 }  // namespace platform::files

@@ -1,6 +1,9 @@
 #include "state_home.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <memory>
 
 namespace platform::files {
 namespace {
@@ -21,6 +24,12 @@ std::string user_state_home() {
 std::string temp_folder() {
     const char* t = absolute_env("TMPDIR");
     return t ? t : "/tmp";
+}
+
+std::string current_folder() {
+    // getcwd(nullptr, 0) allocates what the path needs, however long.
+    const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    return cwd ? cwd.get() : "";
 }
 
 }  // namespace platform::files

@@ -14,4 +14,8 @@ std::string user_state_home();
 // relative one would put them into the current folder).
 std::string temp_folder();
 
+// The current folder, or empty when it is gone: what a relative name given by the user
+// was looked up in, for messages that name it.
+std::string current_folder();
+
 }  // namespace platform::files

@@ -62,7 +62,11 @@ bool parse_config(std::string_view text, Config* out, TextError* error) {
             platform = true;
             c.platform = value == "nt" ? VER_PLATFORM_WIN32_NT : VER_PLATFORM_WIN32_WINDOWS;
         } else if (name == "windir") {
-            if (windir || value.size() >= MAX_PATH || !full_path_name(value))
+            if (!windir && value.size() >= MAX_PATH)
+                return fail(error, number,
+                            "windir is too long (" + std::to_string(value.size()) +
+                                " characters; at most " + std::to_string(MAX_PATH - 1) + ")");
+            if (windir || !full_path_name(value))
                 return fail(error, number, "windir wants a drive-absolute path, once");
             windir = true;
             c.windir = std::string(value);

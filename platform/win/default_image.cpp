@@ -288,6 +288,29 @@ std::string how_to_make_one() {
            copy + "), then copy that folder there";
 }
 
+// The machine folder WINSYS_ROOT names: a relative name is taken in the current folder,
+// and the lines about it say which that was. Nothing, with the line, when no machine is
+// there.
+std::optional<std::string> named_root(const std::string& named, std::string* error) {
+    std::string root = named, shown = named;
+    if (named[0] != '/') {
+        const std::string cwd = files::current_folder();
+        shown += " (relative to " + (cwd.empty() ? "a current folder that is gone" : cwd) + ")";
+        if (!cwd.empty()) root = (fs::path(cwd) / named).string();
+    }
+    struct stat st {};
+    const char* fault = nullptr;
+    if (::stat(root.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        fault = S_ISREG(st.st_mode) ? " is a file, not a machine's folder; "
+                                    : " is not a machine's folder; ";
+    else if (!exists_at(fs::path(root) / kConfigFileName) &&
+             !exists_at(fs::path(root) / kHiveFileName))
+        fault = " holds no machine; ";
+    if (!fault) return root;
+    *error = "winsys: WINSYS_ROOT=" + shown + fault + how_to_make_one();
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool write_default_image(const std::string& root, std::string* error) {
@@ -296,13 +319,8 @@ bool write_default_image(const std::string& root, std::string* error) {
 
 std::unique_ptr<WinSystem> open_machine(std::string* error) {
     if (const char* named = std::getenv("WINSYS_ROOT"); named && *named) {
-        const fs::path root(named);
-        if (!exists_at(root / kConfigFileName) && !exists_at(root / kHiveFileName)) {
-            *error = std::string("winsys: WINSYS_ROOT=") + named + " holds no machine; " +
-                     how_to_make_one();
-            return nullptr;
-        }
-        return WinSystem::load(named, error);
+        const auto root = named_root(named, error);
+        return root ? WinSystem::load(*root, error) : nullptr;
     }
     std::string root = default_root();
     const bool own = !root.empty();

@@ -6,7 +6,7 @@ namespace platform::win {
 namespace {
 
 bool valid_file_name(std::string_view name) {
-    if (name.size() > 255 || name.back() == '.' || name.back() == ' ') return false;
+    if (name.empty() || name.size() > 255) return false;
     for (char ch : name) {
         auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || std::string_view("<>:\"|?*").find(ch) != std::string_view::npos)
@@ -38,6 +38,9 @@ std::optional<std::vector<std::string>> path_components(std::string_view path) {
             if (parts.size() > 1) parts.pop_back();
             continue;
         }
+        // Windows drops a name's trailing dots and blanks: "oem3.inf." is "oem3.inf". A
+        // name of nothing else names no file.
+        name = name.substr(0, name.find_last_not_of(". ") + 1);
         if (!valid_file_name(name)) return std::nullopt;
         parts.emplace_back(name);
     }

@@ -10,9 +10,10 @@ namespace platform::win {
 
 // The parts of a drive-absolute path: the drive ("C:", letter upper-cased) and then each
 // name. "/" counts as "\", repeated separators fold, "." is dropped and ".." takes the
-// name before it back (never above the drive root). Nothing for relative, UNC and device
-// paths, for names with characters Windows refuses, and for names ending in a dot or a
-// space (Windows would strip those and reach another name).
+// name before it back (never above the drive root); a name's trailing dots and spaces are
+// dropped, as Windows drops them. Nothing for relative, UNC and device paths, for names
+// with characters Windows refuses, and for names of only dots and spaces (other than "."
+// and "..").
 std::optional<std::vector<std::string>> path_components(std::string_view path);
 
 // The same joined again: "C:\WINNT\inf\oem3.inf"; the drive root is "C:\".

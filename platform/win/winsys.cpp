@@ -50,17 +50,28 @@ std::unique_ptr<WinSystem> WinSystem::load(const std::string& root, std::string*
     auto system = std::make_unique<WinSystem>(std::move(config), std::move(hive),
                                               (fs::path(root) / kWindowsFolderName).string());
     system->hive_file_ = hive_path;
+    system->hive_text_ = std::move(*hive_text);
     return system;
 }
 
 bool WinSystem::persist() {
+    if (hive_file_.empty()) return true;
+    std::string text = format_hive(hive_);
     errno = 0;
-    if (hive_file_.empty() || files::write_file_atomically(hive_file_, format_hive(hive_)))
-        return true;
+    // What is kept in memory stays as it was read: a changed file is not read again, since
+    // the removal under way has judged keys by what it read. A new start reads the change.
+    const files::Replaced replaced = files::replace_file_if_unchanged(hive_file_, hive_text_, text);
     const int reason = errno;
-    save_failure_ = "winsys: cannot save " + hive_file_ + ": " +
-                    (reason ? std::strerror(reason) : "the system gave no reason") +
-                    "; the registry was not changed";
+    if (replaced == files::Replaced::Yes) {
+        hive_text_ = std::move(text);
+        return true;
+    }
+    const std::string why = replaced == files::Replaced::Changed
+                                ? "it was changed after it was read"
+                            : reason ? std::strerror(reason)
+                                     : "the system gave no reason";
+    save_failure_ =
+        "winsys: cannot save " + hive_file_ + ": " + why + "; the registry was not changed";
     return false;
 }
 

@@ -4,7 +4,9 @@
 //
 // A machine lives in a folder (WINSYS_ROOT): "winsys.conf" (configuration), "hive.txt"
 // (the registry) and "windows/" (the Windows folder). It is loaded once; every change to
-// the registry is saved at once, atomically. A machine built in memory saves nothing.
+// the registry is saved at once, atomically, and only over the hive file as it was read:
+// a hive changed meanwhile, by an editor or another process, is never overwritten. A
+// machine built in memory saves nothing.
 #pragma once
 
 #include <map>
@@ -108,6 +110,8 @@ class WinSystem {
     WindowsTree tree_;
     Token token_;
     std::string hive_file_;  // empty: in memory
+    // hive.txt as read, then as last saved: a save replaces only a file that still holds it.
+    std::string hive_text_;
     std::string save_failure_;
     std::map<Hkey, OpenKey> keys_;
     std::map<Handle, uint32_t> tokens_;

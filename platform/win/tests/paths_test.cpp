@@ -19,11 +19,13 @@ TEST(WinPaths, FullPathNames) {
         {"C:\\..\\..\\boot.ini", "C:\\boot.ini"},
         {"C:\\", "C:\\"},
         {"C:\\WINNT\\", "C:\\WINNT"},
+        {"C:\\a\\name.", "C:\\a\\name"},
+        {"C:\\name \\oem3.inf. . ", "C:\\name\\oem3.inf"},
     };
     for (auto [in, out] : cases) EXPECT_EQ(win::full_path_name(in).value_or("-"), out) << in;
     for (const char* refused :
          {"WINNT\\inf", "\\WINNT", "\\\\server\\share\\x", "\\\\?\\C:\\x", "C:x",
-          "C:", "/etc/passwd", "C:\\a:b", "C:\\a\\name.", "C:\\name \\x", "C:\\a*", "1:\\x"})
+          "C:", "/etc/passwd", "C:\\a:b", "C:\\a\\. .", "C:\\...\\x", "C:\\a*", "1:\\x"})
         EXPECT_FALSE(win::full_path_name(refused)) << refused;
 }
 
@@ -54,7 +56,7 @@ TEST_F(WindowsTreeTest, NamesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(tree.find_file("c:\\winnt\\SYSTEM32\\Drivers\\RAWLNK.SYS"),
               dir / "windows/system32/drivers/rawlnk.sys");
     EXPECT_EQ(tree.find_status("C:\\WINNT\\INF\\OEM3.INF"), win::ERROR_SUCCESS);
-    EXPECT_EQ(tree.delete_file("C:\\winnt\\inf\\Oem3.Inf"), win::ERROR_SUCCESS);
+    EXPECT_EQ(tree.delete_file("C:\\winnt\\inf.\\Oem3.Inf. "), win::ERROR_SUCCESS);
     EXPECT_FALSE(std::filesystem::exists(dir / "windows/inf/oem3.inf"));
     EXPECT_EQ(tree.delete_file("C:\\WINNT\\inf\\oem3.inf"), win::ERROR_FILE_NOT_FOUND);
 }

@@ -252,6 +252,9 @@ TEST_F(MachineFolder, ADamagedHiveIsReportedAndNothingIsWritten) {
     write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nplatform=os2\n");
     EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
     EXPECT_NE(error.find("winsys.conf is damaged (line 2"), std::string::npos) << error;
+    write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nwindir=C:\\" + std::string(257, 'w'));
+    EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
+    EXPECT_NE(error.find("2: windir is too long (260 characters; at most 259)"), error.npos);
     // A FIFO in the hive's place is a file that cannot be read, not a wait for a writer.
     ASSERT_TRUE(win::write_default_image(dir.path(), &error)) << error;
     std::filesystem::remove(dir / "hive.txt");
@@ -280,6 +283,16 @@ TEST_F(MachineFolder, AFileThatCannotBeUsedSaysWhy) {
 }
 
 TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
+    // Two machines on one folder: the second never overwrites what the first saved.
+    const std::string uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    auto first = load(), second = load();
+    ASSERT_EQ(first->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "PaintBox").c_str()), 0);
+    EXPECT_EQ(second->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "ZOQSPI").c_str()),
+              win::ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(second->take_save_failure(),
+              "winsys: cannot save " + dir / "hive.txt" +
+                  ": it was changed after it was read; the registry was not changed");
+    EXPECT_EQ(load()->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "ZOQSPI").c_str()), 0);
     auto w = load();
     ASSERT_TRUE(w);
     const std::string before = read_file(dir / "hive.txt");
@@ -339,6 +352,15 @@ TEST(OpenMachine, WithoutARootTheImageIsCreatedOnceUnderTheStateFolder) {
     EXPECT_EQ(error, "winsys: WINSYS_ROOT=" + state / "missing" +
                          " holds no machine; to make one, copy the default machine (" +
                          state / "winsys" + ") there");
+    // A relative name is looked up in the current folder, and said so; a file is no folder.
+    write_file(state / "afile", "");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(state.path());
+    EnvVar file("WINSYS_ROOT", "afile");
+    EXPECT_FALSE(win::open_machine(&error));
+    std::filesystem::current_path(cwd);
+    EXPECT_NE(error.find("=afile (relative to " + state.path() + ") is a file, not a machine's"),
+              std::string::npos);
 }
 
 TEST(OpenMachine, OnlyTheMissingFilesAreMadeAgain) {
