@@ -228,8 +228,7 @@ void SMB_Transaction() {
 
     s.Reply1 = s.Reply2 = 0;
     if (s.RxExpected > 0) read_reply(s);
-    // A byte read after a failed write answers no request of this one (it is left from an
-    // earlier one, or the board took a part of this frame), so it clears nothing.
+    // A byte read after a failed write is no answer to this request: it stays failed.
     if (out.failed()) s.CommsError = True;
     if (s.CommsError != False) recover(s);
 }
