@@ -1,7 +1,5 @@
 // A driver library that cannot be loaded is a failed call, never a crash: with a board
 // attached, start-up still completes, without it.
-#include <algorithm>
-
 #include "driver_binding.h"
 #include "sim_board.h"
 
@@ -32,10 +30,10 @@ TEST_F(MissingDriver, CallsReportAFailureThatIsNotTheGoodReadStatus) {
 TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     shared().BoardSerial = "stale";
     ::testing::internal::CaptureStderr();
-    Initialize_Variables();  // several calls, each trying the library again
+    Initialize_Variables();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("velmora: cannot use the driver library: librawlnk-not-here.so"), 0u);
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);  // the reason, once
+    EXPECT_EQ(err.find('\n'), err.size() - 1);  // the reason, once
     EXPECT_EQ(shared().CommsError, True);
     EXPECT_EQ(shared().BoardSerial, "");
     EXPECT_EQ(shared().USB_Handle, nullptr);
