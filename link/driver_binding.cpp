@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <map>
+#include <set>
 
 namespace velmora::driver {
 namespace {
@@ -12,6 +14,7 @@ struct Binding {
     std::string name = "librawlnk.so";
     void* library = nullptr;
     std::map<std::string, void*, std::less<>> functions;
+    std::set<std::string, std::less<>> reported;
 };
 
 Binding& binding() {
@@ -24,10 +27,16 @@ void* lookup(const char* symbol) {
     if (auto it = b.functions.find(symbol); it != b.functions.end()) return it->second;
     // A library that failed to load is tried again at the next call: it may have been
     // installed in between.
+    dlerror();  // a reason left by another dl call is not this one's
     if (!b.library) b.library = dlopen(b.name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!b.library) return nullptr;
-    void* fn = dlsym(b.library, symbol);
-    if (fn) b.functions.emplace(symbol, fn);
+    void* fn = b.library ? dlsym(b.library, symbol) : nullptr;
+    if (fn) {
+        b.functions.emplace(symbol, fn);
+    } else if (const char* why = dlerror(); why && b.reported.insert(why).second) {
+        // The windows only say that no board was found; the loader's reason goes here, once
+        // each, though every call tries again.
+        std::fprintf(stderr, "velmora: cannot use the driver library: %s\n", why);
+    }
     return fn;
 }
 
@@ -46,6 +55,7 @@ void set_library_name(const std::string& name) {
     if (b.library) dlclose(b.library);
     b.library = nullptr;
     b.functions.clear();
+    b.reported.clear();
     b.name = name;
 }
 

@@ -96,13 +96,24 @@ bool block_data(uint8_t count, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-void write_bytes(const void* bytes, int count) {
-    SharedState& s = shared();
-    uint32_t written = 0;
-    RL_STATUS st = driver::RL_Write(s.USB_Handle, bytes, static_cast<uint32_t>(count), &written);
-    s.BytesWritten = static_cast<int32_t>(written);
-    if (st != RL_OK) s.CommsError = True;
-}
+// The writes of one frame. Once one fails nothing more of the frame goes out: its rest
+// alone would reach the board as a request of its own.
+class FrameWriter {
+  public:
+    void write(const void* bytes, int count) {
+        if (failed_) return;
+        SharedState& s = shared();
+        uint32_t written = 0;
+        RL_STATUS st =
+            driver::RL_Write(s.USB_Handle, bytes, static_cast<uint32_t>(count), &written);
+        s.BytesWritten = static_cast<int32_t>(written);
+        if (st != RL_OK) failed_ = true;
+    }
+    bool failed() const { return failed_; }
+
+  private:
+    bool failed_ = false;
+};
 
 void take_reply_byte(SharedState& s, bool block, uint8_t b) {
     if (block) {
@@ -196,11 +207,12 @@ void SMB_Transaction() {
     }
 
     s.BytesWritten = 0;
-    if (s.TxLength > 0) write_bytes(s.TxBuffer.data(), s.TxLength);
+    FrameWriter out;
+    if (s.TxLength > 0) out.write(s.TxBuffer.data(), s.TxLength);
     if (block_write) {
-        for (uint8_t b : data) write_bytes(&b, 1);
+        for (uint8_t b : data) out.write(&b, 1);
         if (frame->kind == Kind::BlockWrite) {
-            write_bytes(&kCR, 1);
+            out.write(&kCR, 1);
         } else {
             // The read-back half: the console shows it as a block read.
             s.Protocol = "U";
@@ -209,13 +221,15 @@ void SMB_Transaction() {
             s.TxBuffer[1] = static_cast<uint8_t>(s.DevAddr);
             s.TxBuffer[2] = kCR;
             s.TxLength = 3;
-            write_bytes(s.TxBuffer.data(), s.TxLength);
+            out.write(s.TxBuffer.data(), s.TxLength);
             s.RxExpected = 1;
         }
     }
 
     s.Reply1 = s.Reply2 = 0;
     if (s.RxExpected > 0) read_reply(s);
+    // A byte read after a failed write is no answer to this request: it stays failed.
+    if (out.failed()) s.CommsError = True;
     if (s.CommsError != False) recover(s);
 }
 

@@ -29,7 +29,11 @@ TEST_F(MissingDriver, CallsReportAFailureThatIsNotTheGoodReadStatus) {
 
 TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     shared().BoardSerial = "stale";
+    ::testing::internal::CaptureStderr();
     Initialize_Variables();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("velmora: cannot use the driver library: librawlnk-not-here.so"), 0u);
+    EXPECT_EQ(err.find('\n'), err.size() - 1);  // the reason, once
     EXPECT_EQ(shared().CommsError, True);
     EXPECT_EQ(shared().BoardSerial, "");
     EXPECT_EQ(shared().USB_Handle, nullptr);

@@ -150,18 +150,28 @@ TEST_F(SimBoard, ReadWithStatus4AndAByteIsGood) {
     EXPECT_EQ(shared().USB_Handle, link);
 }
 
-TEST_F(SimBoard, WriteFailureFollowedByCompleteReplyMakesNoRecovery) {
+// The rest of a block whose head failed would be a request of its own (FF FF to 09).
+TEST_F(SimBoard, WriteFailureEndsTheFrameAndNoReplyAfterItClearsTheError) {
     start();
     RL_HANDLE link = shared().USB_Handle;
     // An earlier request's reply still waits in the queue when this write fails.
     const uint8_t earlier[] = {'4', 0x16, 0x09, 13};
     uint32_t written = 0;
     ASSERT_EQ(RL_Write(link, earlier, 4, &written), RL_OK);
-    RLSIM_InjectFault(0, "write_fail", 1, 0);
+    console.block_data = "33\r\n16\r\n09\r\nFF\r\nFF\r\n";
+    for (const char* letter : {"F", "T"}) {
+        take_log();
+        RLSIM_InjectFault(0, "write_fail", 1, 0);
+        request(letter, 0x16, 0x40);
+        shared().BlockCount = 5;
+        SMB_Transaction();
+        EXPECT_EQ(take_log(), "") << letter;
+        EXPECT_EQ(shared().CommsError, True) << letter;  // and so recovered
+    }
+    EXPECT_NE(shared().USB_Handle, link);
     request("4", 0x16, 0x09);
     SMB_Transaction();
     expect_battery_word();
-    EXPECT_EQ(shared().USB_Handle, link);
 }
 
 TEST_F(SimBoard, RemovedBoardFailsWithoutHanging) {
