@@ -203,6 +203,18 @@ TEST_F(EepromParse, NotFreshKeepsTheSelectionAndAddsTheDeviceKind) {
     EXPECT_EQ(ParseImage(s.ProgramData, false, TypeIs(4)), kParseOk);
     EXPECT_TRUE(s.Kinds.KindDual);
     EXPECT_EQ(BufferText(s.SerialBuffer), "S");
+
+    // A 64-word second-generation image whose upper half another writer left 0 checks by
+    // the chip's own layout, whatever kind is selected.
+    s.Kinds = {.KindT2 = true};
+    BuildEepromImage(r);
+    ChipHoldsBuiltImage("93C56");
+    for (const KindFlags selected :
+         {KindFlags{}, KindFlags{.KindT2 = true}, KindFlags{.KindDual = true},
+          KindFlags{.KindT4 = true}, KindFlags{.Kind5D = true}, KindFlags{.Kind5Q = true}}) {
+        s.Kinds = selected;
+        EXPECT_EQ(ParseImage(s.ProgramData, false, TypeIs(0)), kParseOk);
+    }
 }
 
 TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {
