@@ -76,9 +76,10 @@ void TMainForm::MPOpenExecute() {
     const FormValues v = ReadTemplate(*doc, form_values());
     // Refused as Save refuses it: a key the file lacks reads as 0 or empty, and Program
     // would write that into every chip. The window keeps what it showed. So is a text
-    // the window could not show as Program would write it. Strings too long do not refuse
-    // it: a template saved before they were counted as Program counts them opens, so that
-    // they can be shortened, and says why it programs nothing until then.
+    // with a character no chip holds; its lines come alone, as the text read without that
+    // character could add a misleading one. Strings too long do not refuse it: a template
+    // saved before they were counted as Program counts them opens, so that they can be
+    // shortened, and says why it programs nothing until then.
     auto errors = TemplateCharacterErrors(*doc);
     if (errors.empty()) errors = ValidateTemplate(v, StringCheck::Leave);
     if (!errors.empty()) {
