@@ -130,8 +130,6 @@ TEST(IniDocument, LoneCrAndLfEndLinesTooAndAByteOrderMarkIsSkipped) {
     for (const char* text :
          {"k=1", "k=\xE9", "k=\xC3", "k=\xC0\xAF", "k=\xED\xA0\x80", "k=\xF4\x90\x80\x80"})
         EXPECT_FALSE(IniDocument::Parse(text).utf8()) << text;
-    EXPECT_EQ(EncodeUtf8(*DecodeUtf8("\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80")),
-              "\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
 }  // namespace

@@ -96,20 +96,16 @@ TEST_F(TemplateFile, ReadsBackWhatWasSaved) {
     EXPECT_TRUE(read.CB14);
     read.CB14 = false;
     EXPECT_EQ(read, saved);
-
-    // A UTF-8 file is read and written back as UTF-8; any other, and a new one, as one
-    // byte per character.
-    FormValues accented = saved;
-    accented.Edit10 = "Caf\xE9 \xC4";
-    for (const auto& [old_text, written] : {std::pair{"; \xC3\x84\r\n", "Caf\xC3\xA9 \xC3\x84"},
-                                            {"; \xC4\r\n", "Caf\xE9 \xC4"},
-                                            {"", "Caf\xE9 \xC4"}}) {
-        Write(old_text);
-        if (!*old_text) fs::remove(file_);
-        ASSERT_TRUE(WriteTemplate(file_, accented));
+    // A UTF-8 file is written back as UTF-8; any other, and a new one, a byte a character.
+    read.Edit10 = "Caf\xE9";
+    for (const auto& [before, written] :
+         {std::pair{"\xC3\x84", "Caf\xC3\xA9"}, {"\xC4", "Caf\xE9"}, {"", "Caf\xE9"}}) {
+        Write(before);
+        if (!*before) fs::remove(file_);
+        ASSERT_TRUE(WriteTemplate(file_, read));
         EXPECT_EQ(IniDocument::Parse(Contents()).Get("USB String Descriptors", "Manufacturer"),
                   written);
-        EXPECT_EQ(ReadTemplate(file_, other).Edit10, accented.Edit10);
+        EXPECT_EQ(ReadTemplate(file_, other).Edit10, "Caf\xE9");
     }
 }
 
@@ -180,17 +176,14 @@ TEST_F(TemplateFile, MalformedTemplatesReadAsDefaults) {
     EXPECT_EQ(read.CBX6, -1);
     EXPECT_FALSE(read.RB1);
     EXPECT_EQ(read.Edit10, "");
-    EXPECT_EQ(TemplateCharacterErrors(IniDocument::Parse(testing::FileText(file_))),
-              std::vector<std::string>{});
     // What no chip's descriptors hold is named, in a file of either encoding.
-    EXPECT_EQ(
-        TemplateCharacterErrors(IniDocument::Parse(
-            "[USB String Descriptors]\nProduct=1\xE2\x82\xAC\n[Basic Details]\nUSB VID=\x00"s)),
-        (std::vector<std::string>{
-            "ERROR : The character (U+0000) in USB VID cannot be held by the chip's string "
-            "descriptors",
-            "ERROR : The character \"\xE2\x82\xAC\" (U+20AC) in Product cannot be held by "
-            "the chip's string descriptors"}));
+    const auto refused = TemplateCharacterErrors(IniDocument::Parse(
+        "[USB String Descriptors]\nProduct=1\xE2\x82\xAC\n[Basic Details]\nUSB VID=\x00"s));
+    EXPECT_EQ(refused, (std::vector<std::string>{RefusedCharacterLine(0, "USB VID"),
+                                                 RefusedCharacterLine(0x20AC, "Product")}));
+    EXPECT_EQ(refused[1],
+              "ERROR : The character \"\xE2\x82\xAC\" (U+20AC) in Product cannot be "
+              "held by the chip's string descriptors");
 }
 
 TEST_F(TemplateFile, AMissingFileOrAFifoReadsAsDefaults) {

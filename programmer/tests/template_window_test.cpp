@@ -204,7 +204,6 @@ TEST_F(TemplateWindow, OpenKeepsTheLog) {
               QStringList({"Number Of Blank Devices = 1", "Number Of Programmed Devices = 0"}));
     form->FormToProgramData(0);
     EXPECT_EQ(BufferText(state().ManufacturerBuffer), "Caf\xE9 \xC4");
-    // A template holding what no chip holds is not opened.
     JclIniFiles::IniPutString(file("t.ept"), "USB String Descriptors", "Product", "\xE2\x82\xAC");
     Open(file("t.ept"));
     EXPECT_EQ(log().last(), QString::fromStdString(RefusedCharacterLine(0x20AC, "Product")));

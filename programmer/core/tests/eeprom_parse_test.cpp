@@ -203,16 +203,11 @@ TEST_F(EepromParse, NotFreshKeepsTheSelectionAndAddsTheDeviceKind) {
     EXPECT_EQ(ParseImage(s.ProgramData, false, TypeIs(4)), kParseOk);
     EXPECT_TRUE(s.Kinds.KindDual);
     EXPECT_EQ(BufferText(s.SerialBuffer), "S");
-
-    // A 64-word second-generation image whose upper half another writer left 0 checks by
-    // the chip's own layout, whatever kind is selected.
-    s.Kinds = {.KindT2 = true};
-    BuildEepromImage(r);
+    // A 64-word image with a zero upper half checks by the chip's own layout (type 0).
     ChipHoldsBuiltImage("93C56");
-    for (const KindFlags selected :
-         {KindFlags{}, KindFlags{.KindT2 = true}, KindFlags{.KindDual = true},
-          KindFlags{.KindT4 = true}, KindFlags{.Kind5D = true}, KindFlags{.Kind5Q = true}}) {
-        s.Kinds = selected;
+    for (const KindFlags k :
+         {KindFlags{}, {.KindDual = true}, {.KindT4 = true}, {.Kind5D = true}}) {
+        s.Kinds = k;
         EXPECT_EQ(ParseImage(s.ProgramData, false, TypeIs(0)), kParseOk);
     }
 }

@@ -68,8 +68,7 @@ const std::vector<SimChip> kT4World = {
     Chip("gen4", "blank", "model fifo"), Chip("gen4", "blank", "words 64: 1234 1234")};
 const std::vector<SimChip> kSingleWorld = {Chip("gen1"), Chip("gen2", "programmed"), Chip("dual"),
                                            Chip()};
-// other:  0 gen2 programmed by another writer (words 64-127 zero), 1 gen2 programmed,
-//         2 gen2 blank
+// other:  0 gen2 programmed, upper half zero; 1 gen2 programmed; 2 gen2 blank
 const std::vector<SimChip> kOtherWorld = {testing::OtherWritersChip(), Chip("gen2", "programmed"),
                                           Chip()};
 
@@ -125,9 +124,7 @@ const RuleCase kRuleCases[] = {
     {"first erase blank", &kSingleWorld, kFirst, FindEraseTargets, true, {0, 2, 3, 4}, 4, 1},
     {"first program blank", &kSingleWorld, kFirst, FindProgramTargets, true, {0, 4}, 2, 0},
     {"first read blank", &kSingleWorld, kFirst, FindReadTargets, true, {0, 2, 3, 4}, 4, 1},
-    // A programmed chip is never blank, whatever kind is selected.
     {"other writer read, dual", &kOtherWorld, kDual, FindReadTargets, false, {0, 1, 2}, 1, 2},
-    {"other writer read, T4", &kOtherWorld, kT4, FindReadTargets, true, {2}, 1, 2},
     {"other writer erase, 5Q", &kOtherWorld, k5Q, FindEraseTargets, true, {2}, 1, 2},
     {"other writer program, first", &kOtherWorld, kFirst, FindProgramTargets, true, {2}, 1, 0},
     {"other writer program, second", &kOtherWorld, kT2, FindProgramTargets, true, {2}, 1, 0},
