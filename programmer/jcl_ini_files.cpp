@@ -96,8 +96,71 @@ bool WriteValue(const std::string& file, std::string_view section, std::string_v
 
 }  // namespace
 
+// Lead bytes of the UTF-8 sequences of two, three and four bytes, and the least code each
+// may carry (a shorter form of a code is not UTF-8).
+struct Utf8Lead {
+    unsigned char first, last;
+    int more;
+    char32_t least;
+};
+constexpr Utf8Lead kUtf8Leads[] = {
+    {0xC2, 0xDF, 1, 0x80}, {0xE0, 0xEF, 2, 0x800}, {0xF0, 0xF4, 3, 0x10000}};
+
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i++]);
+        if (lead < 0x80) {
+            out.push_back(lead);
+            continue;
+        }
+        const auto* kind = std::ranges::find_if(
+            kUtf8Leads, [lead](const Utf8Lead& l) { return lead >= l.first && lead <= l.last; });
+        if (kind == std::end(kUtf8Leads) || text.size() - i < static_cast<size_t>(kind->more))
+            return std::nullopt;
+        char32_t c = lead & (0x3F >> kind->more);
+        for (int k = 0; k < kind->more; ++k) {
+            const auto next = static_cast<unsigned char>(text[i++]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < kind->least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string EncodeUtf8(std::u32string_view characters) {
+    std::string out;
+    for (const char32_t c : characters) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const int more = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+        constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+        out += static_cast<char>(kLead[more] | (c >> (6 * more)));
+        for (int k = more - 1; k >= 0; --k)
+            out += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3F));
+    }
+    return out;
+}
+
+std::u32string Latin1Characters(std::string_view text) {
+    std::u32string characters;
+    for (const char c : text) characters.push_back(static_cast<unsigned char>(c));
+    return characters;
+}
+
+std::string Latin1ToUtf8(std::string_view text) {
+    return EncodeUtf8(Latin1Characters(text));
+}
+
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument doc;
+    // A leading byte order mark counts: it says the file is UTF-8.
+    doc.utf8_ =
+        std::ranges::any_of(text, [](char c) { return c & 0x80; }) && DecodeUtf8(text).has_value();
     // Left in the first line, a byte order mark would hide that line's section.
     text = platform::files::skip_byte_order_mark(text);
     size_t start = 0;

@@ -35,9 +35,24 @@ class IniDocument {
     // Every line followed by CR LF.
     std::string Text() const;
 
+    // Whether the file was UTF-8: its bytes valid UTF-8 and some of them not ASCII. Its
+    // values are then read and written as UTF-8; any other file's as Latin-1, one byte
+    // per character. A new document is Latin-1.
+    bool utf8() const { return utf8_; }
+
   private:
     std::vector<std::string> lines_;
+    bool utf8_ = false;
 };
+
+// The characters of a UTF-8 text; nothing when it is not valid UTF-8 (a sequence cut
+// short or too long, a surrogate, a code beyond U+10FFFF).
+std::optional<std::u32string> DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(std::u32string_view characters);
+// One character per byte.
+std::u32string Latin1Characters(std::string_view text);
+// Latin-1 bytes as UTF-8.
+std::string Latin1ToUtf8(std::string_view text);
 
 // A decimal integer with an optional sign and blanks around it; nothing when the text is
 // not one whole number that fits 32 bits.

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "device_operations.h"
+#include "template_file.h"
 #include "ui/menu_shortcuts.h"
 #include "ui/qt_text.h"
 
@@ -24,8 +25,8 @@ QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// One byte per character, as the chip's descriptors hold them; characters beyond
-// Latin-1 become "?".
+// One byte per character, as the chip's descriptors hold them. The fields refuse any
+// other character where it is typed (refuse_characters).
 std::string Bytes(const QString& text) {
     return text.toLatin1().toStdString();
 }
@@ -155,6 +156,34 @@ void TMainForm::write_from_code(const std::function<void()>& writes) {
     ++code_writes_;
     writes();
     if (--code_writes_ == 0 && std::exchange(strings_written_, false)) StringLengthsFit();
+}
+
+bool TMainForm::refuse_characters(QLineEdit* edit, std::string_view name) {
+    const QList<uint> characters = edit->text().toUcs4();
+    if (std::ranges::all_of(characters, ChipHoldsCharacter)) return false;
+    QString kept;
+    std::vector<char32_t> refused;
+    int cursor = edit->cursorPosition();
+    int at = 0;  // UTF-16 position of the character looked at
+    for (const uint c : characters) {
+        const int width = QChar::requiresSurrogates(c) ? 2 : 1;
+        if (ChipHoldsCharacter(c)) {
+            const char32_t character = c;
+            kept += QString::fromUcs4(&character, 1);
+        } else {
+            refused.push_back(c);
+            if (at < edit->cursorPosition()) cursor -= width;
+        }
+        at += width;
+    }
+    // The kept text runs the field's handler as an edit; the lines come after its check,
+    // which may clear the log.
+    edit->setText(kept);
+    edit->setCursorPosition(cursor);
+    for (const char32_t c : refused) {
+        add_log_text(platform::ui::qs(RefusedCharacterLine(c, TextRowKey(name))));
+    }
+    return true;
 }
 
 void TMainForm::clear_log() {

@@ -122,6 +122,9 @@ class TMainForm : public QMainWindow, public WindowSteps {
     void log_about_file(const std::string& text, const std::string& file,
                         const std::string& reason = {});
     bool own_enabled(std::string_view name) const;
+    // A text with characters no chip holds: the field keeps the others and the log names
+    // the refused ones. True when some were refused (the field's handler has run then).
+    bool refuse_characters(QLineEdit* edit, std::string_view name);
     // Runs one device operation unless another is running.
     void run_operation(const std::function<void()>& operation);
 

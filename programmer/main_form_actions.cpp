@@ -14,6 +14,7 @@
 #include "main_form.h"
 #include "template_file.h"
 #include "ui/qt_services.h"
+#include "ui/qt_text.h"
 #include "ui/services.h"
 
 namespace pelmo {
@@ -74,13 +75,16 @@ void TMainForm::MPOpenExecute() {
     }
     const FormValues v = ReadTemplate(*doc, form_values());
     // Refused as Save refuses it: a key the file lacks reads as 0 or empty, and Program
-    // would write that into every chip. The window keeps what it showed. Strings too long
-    // do not refuse it: a template saved before they were counted as Program counts them
-    // opens, so that they can be shortened, and says why it programs nothing until then.
-    const auto errors = ValidateTemplate(v, StringCheck::Leave);
+    // would write that into every chip. The window keeps what it showed. So is a text
+    // with a character no chip holds; its lines come alone, as the text read without that
+    // character could add a misleading one. Strings too long do not refuse it: a template
+    // saved before they were counted as Program counts them opens, so that they can be
+    // shortened, and says why it programs nothing until then.
+    auto errors = TemplateCharacterErrors(*doc);
+    if (errors.empty()) errors = ValidateTemplate(v, StringCheck::Leave);
     if (!errors.empty()) {
         log_about_file("ERROR : Template not opened: ", *file);
-        for (const auto& line : errors) add_log_line(line);
+        for (const auto& line : errors) add_log_text(platform::ui::qs(line));
         return;
     }
     template_file_ = *file;
@@ -119,6 +123,9 @@ void TMainForm::MPEditExecute() {
 
 bool TMainForm::log_template_errors(const FormValues& v) {
     const auto errors = ValidateTemplate(v);
+    // The lines of this Save alone: the string check of an edit before has logged its
+    // line already.
+    if (!errors.empty()) clear_log();
     for (const auto& line : errors) add_log_line(line);
     return errors.empty();
 }

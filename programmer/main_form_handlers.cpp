@@ -129,7 +129,9 @@ void TMainForm::ConnectEditHandlers() {
             // A list's handler runs when the user picks an entry, not when code sets one.
             connect(list, &QComboBox::activated, this, run);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            connect(edit, &QLineEdit::textChanged, this, run);
+            connect(edit, &QLineEdit::textChanged, this, [this, edit, name = b.control, run] {
+                if (!refuse_characters(edit, name)) run();
+            });
         } else if (auto* button = qobject_cast<QAbstractButton*>(w); button->autoExclusive()) {
             // An option button's click runs when it becomes the selected one.
             connect(button, &QAbstractButton::toggled, this, [run](bool on) {

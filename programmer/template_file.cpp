@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <variant>
 
@@ -35,6 +36,26 @@ std::string RowText(const TemplateRow& row, const FormValues& v) {
     return {};
 }
 
+// The characters of a value as the file's encoding gives them.
+std::u32string Characters(const IniDocument& doc, std::string_view value) {
+    if (doc.utf8()) {
+        // The whole file is valid UTF-8, and a value never begins or ends inside a
+        // character.
+        if (auto characters = DecodeUtf8(value)) return *std::move(characters);
+    }
+    return Latin1Characters(value);
+}
+
+// A value as the window holds it: one byte per character. A character no string
+// descriptor holds has been refused before (TemplateCharacterErrors).
+std::string TextOf(const IniDocument& doc, std::string_view value) {
+    std::string text;
+    for (const char32_t c : Characters(doc, value)) {
+        if (ChipHoldsCharacter(c)) text += static_cast<char>(c);
+    }
+    return text;
+}
+
 void ReadRow(const IniDocument& doc, const TemplateRow& row, FormValues& v) {
     switch (row.value) {
         case TemplateValue::Integer: {
@@ -50,7 +71,7 @@ void ReadRow(const IniDocument& doc, const TemplateRow& row, FormValues& v) {
             return;
         }
         case TemplateValue::Text:
-            Member<std::string>(v, row.control) = doc.GetString(row.section, row.key);
+            Member<std::string>(v, row.control) = TextOf(doc, doc.GetString(row.section, row.key));
             return;
         case TemplateValue::DualDrive:
             UnpackDualDrive(static_cast<uint16_t>(doc.GetInteger(row.section, row.key)), v);
@@ -80,7 +101,13 @@ bool WriteTemplate(const std::string& file, const FormValues& v, std::string* wh
     if (!doc) return failed(platform::files::read_failure(file, kIniReadLimit));
     // Every key goes into one text that replaces the file in one step: a save costs one
     // flush to disk, and a template that cannot be written whole leaves the old one.
-    for (const auto& row : kTemplateRows) doc->Set(row.section, row.key, RowText(row, v));
+    // In the encoding the file was read in: a UTF-8 file stays UTF-8, any other (a new
+    // one too) gets one byte per character.
+    for (const auto& row : kTemplateRows) {
+        const std::string text = RowText(row, v);
+        const bool encode = doc->utf8() && row.value == TemplateValue::Text;
+        doc->Set(row.section, row.key, encode ? Latin1ToUtf8(text) : text);
+    }
     // Nor is one that would grow past what Open reads.
     const std::string text = doc->Text();
     if (text.size() > kIniReadLimit) {
@@ -105,6 +132,41 @@ FormValues ReadTemplate(const IniDocument& doc, FormValues v) {
     if (page.vendor_id_text) v.Edit1 = *page.vendor_id_text;
     if (page.product_id_text) v.Edit2 = *page.product_id_text;
     return v;
+}
+
+bool ChipHoldsCharacter(char32_t c) {
+    return c >= 1 && c <= 0xFF;
+}
+
+std::string_view TextRowKey(std::string_view control) {
+    for (const auto& row : kTemplateRows) {
+        if (row.value == TemplateValue::Text && row.control == control) return row.key;
+    }
+    return control;
+}
+
+std::string RefusedCharacterLine(char32_t c, std::string_view where) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    std::string line = "ERROR : The character ";
+    // Printable ones are shown as well as named; the line is UTF-8.
+    if (c >= 0x20 && c != 0x7F) {
+        line += "\"" + EncodeUtf8(std::u32string(1, c)) + "\" ";
+    }
+    line += "(" + std::string(code) + ") in " + std::string(where) +
+            " cannot be held by the chip's string descriptors";
+    return line;
+}
+
+std::vector<std::string> TemplateCharacterErrors(const IniDocument& doc) {
+    std::vector<std::string> lines;
+    for (const auto& row : kTemplateRows) {
+        if (row.value != TemplateValue::Text) continue;
+        for (const char32_t c : Characters(doc, doc.GetString(row.section, row.key))) {
+            if (!ChipHoldsCharacter(c)) lines.push_back(RefusedCharacterLine(c, row.key));
+        }
+    }
+    return lines;
 }
 
 FormValues ReadTemplate(const std::string& file, FormValues v) {

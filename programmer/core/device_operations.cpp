@@ -219,7 +219,7 @@ void ProgramAllDevices() {
             CloseOpenDevice();
             return;
         }
-        if (ReadAndParseKeepingKinds() != kParseOk) {
+        if (ReadBackWrittenImage() != kParseOk) {
             ErrorDialog("Error reading device");
             CloseOpenDevice();
             return;

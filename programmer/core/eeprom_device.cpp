@@ -21,6 +21,12 @@ bool ProbeReadsBackAt(uint32_t address) {
     return state().LastEepromWord == kProbeWord;
 }
 
+int ReadAndParseWith(bool fresh, const DeviceTypeQuery& device_type) {
+    ClearProgramData();
+    if (!ReadEepromImage()) return kParseReadFailed;
+    return ParseImage(state().ProgramData, fresh, device_type);
+}
+
 }  // namespace
 
 void ProbeEepromSize() {
@@ -101,15 +107,22 @@ bool ReadEepromImage() {
 }
 
 int ReadAndParseDevice(bool fresh) {
-    ClearProgramData();
-    if (!ReadEepromImage()) return kParseReadFailed;
-    return ParseEepromImage(state().ProgramData, fresh);
+    return ReadAndParseWith(fresh, OpenDeviceType);
 }
 
-int ReadAndParseKeepingKinds(KindFlags* found) {
+int ReadAndParseKeepingKinds(KindFlags* own) {
     const KindFlags selected = state().Kinds;
-    const int result = ReadAndParseDevice(false);
-    if (found) *found = state().Kinds;
+    std::optional<uint32_t> type;
+    const int result = ReadAndParseWith(false, [&type] { return type = OpenDeviceType(); });
+    if (own) *own = OwnKind(type).value_or(KindFlags{});
+    state().Kinds = selected;
+    return result;
+}
+
+int ReadBackWrittenImage() {
+    const KindFlags selected = state().Kinds;
+    // No device type: the selected kind, the one the image was built for, is the layout.
+    const int result = ReadAndParseWith(false, [] { return std::optional<uint32_t>(); });
     state().Kinds = selected;
     return result;
 }

@@ -24,9 +24,13 @@ std::optional<std::string> ProgramDevice(const ProgrammingRecord& record);
 bool ReadEepromImage();
 // 0 = decoded, 15 = blank or invalid, 4 = read failed.
 int ReadAndParseDevice(bool fresh);
-// ReadAndParseDevice(false) that leaves the kind flags as they were: while programming,
-// the kind the user selected holds for every device, whatever one of them decodes as.
-// `found`, when given, receives the flags the parse left.
-int ReadAndParseKeepingKinds(KindFlags* found = nullptr);
+// ReadAndParseDevice(false) that leaves the kind flags as they were, so that no device is
+// judged by the kind of a device before it. `own`, when given, receives the kind of the
+// device's own type (none set when the driver cannot tell).
+int ReadAndParseKeepingKinds(KindFlags* own = nullptr);
+// The read-back after programming: decoded by the layout of the image just written (the
+// selected kind), not by the chip's type, which may name another layout (a
+// first-generation image on a second-generation chip). Leaves the kind flags as they were.
+int ReadBackWrittenImage();
 
 }  // namespace pelmo

@@ -56,19 +56,25 @@ void SetKindOfType(KindFlags& k, std::optional<uint32_t> type, bool with_t4) {
     }
 }
 
-// Checksum by the EEPROM type word of the dual and high-speed kinds; an unknown type
-// word is not checked.
-bool CheckByTypeWord(uint16_t type_word) {
+// Whether an image's checksum holds; the dual and high-speed kinds test none when their
+// EEPROM type word is unknown.
+enum class Checksum { Holds, Fails, Untested };
+
+Checksum Verdict(bool holds) {
+    return holds ? Checksum::Holds : Checksum::Fails;
+}
+
+Checksum CheckByTypeWord(uint16_t type_word) {
     switch (type_word) {
         case 0x0046:
-            return VerifyChecksum64();
+            return Verdict(VerifyChecksum64());
         case 0x0056:
         case 0x0066:
-            if (!VerifyChecksum128()) return false;
+            if (!VerifyChecksum128()) return Checksum::Fails;
             state().EepromSizeText = type_word == 0x0056 ? kEeprom93C56 : kEeprom93C66;
-            return true;
+            return Checksum::Holds;
         default:
-            return true;
+            return Checksum::Untested;
     }
 }
 
@@ -76,18 +82,14 @@ bool CheckByTypeWord(uint16_t type_word) {
 // parse that is not fresh starts from the selected kind, whose layout would judge a
 // programmed chip of another kind blank. Only an unknown type falls back to the flags.
 KindFlags ChecksumKind(const KindFlags& flags, std::optional<uint32_t> type) {
-    const bool known = type && (*type <= 1 || (*type >= 4 && *type <= 7));
-    if (!known) return flags;
-    KindFlags own;  // none set for the first generation
-    SetKindOfType(own, type, true);
-    return own;
+    return OwnKind(type).value_or(flags);
 }
 
-bool ChecksumValid(const KindFlags& k, const EepromWords& image) {
-    if (k.KindT2) return VerifyChecksum64();
+Checksum CheckImage(const KindFlags& k, const EepromWords& image) {
+    if (k.KindT2) return Verdict(VerifyChecksum64());
     if (k.KindDual) return CheckByTypeWord(image[10]);
     if (k.Kind5D || k.Kind5Q) return CheckByTypeWord(image[12] & 0xFF);
-    return VerifyChecksum64();
+    return Verdict(VerifyChecksum64());
 }
 
 void ClearNumericFields(ProgrammingRecord& r) {
@@ -154,6 +156,14 @@ void DecodeKinds(ProgrammingRecord& r, const EepromWords& img) {
 
 }  // namespace
 
+std::optional<KindFlags> OwnKind(std::optional<uint32_t> type) {
+    const bool known = type && (*type <= 1 || (*type >= 4 && *type <= 7));
+    if (!known) return std::nullopt;
+    KindFlags own;  // none set for the first generation
+    SetKindOfType(own, type, true);
+    return own;
+}
+
 std::optional<uint32_t> OpenDeviceType() {
     uint32_t type = 0;
     uint32_t id = 0;
@@ -167,19 +177,33 @@ int ParseImage(ProgrammingRecord& r, bool fresh, const DeviceTypeQuery& device_t
     ClearNumericFields(r);
 
     bool valid;
+    // A zero word 127 marks a blank chip only where no checksum says otherwise: a 64-word
+    // image on a larger part may leave it 0, and judged by it a programmed chip would be
+    // written again under "Only Program Blank Devices".
+    bool word_127_test = false;
     if (fresh) {
         s.ChipFlagsWord = 0;
         s.Kinds = KindFlags{};
         s.EepromSizeText = kEeprom93C46;
         valid = img[0] != 0xFFFF;
     } else {
-        valid = s.Kinds.KindT4 || (img[0] != 0xFFFF && img[127] != 0);
+        valid = s.Kinds.KindT4 || img[0] != 0xFFFF;
+        word_127_test = !s.Kinds.KindT4;
     }
 
     if (valid) {
         const std::optional<uint32_t> type = device_type();
         SetKindOfType(s.Kinds, type, true);
-        valid = ChecksumValid(ChecksumKind(s.Kinds, type), img);
+        switch (CheckImage(ChecksumKind(s.Kinds, type), img)) {
+            case Checksum::Holds:
+                break;
+            case Checksum::Fails:
+                valid = false;
+                break;
+            case Checksum::Untested:
+                valid = !word_127_test || img[127] != 0;
+                break;
+        }
     }
     if (!valid) {
         SetKindOfType(s.Kinds, device_type(), false);

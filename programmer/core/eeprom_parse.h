@@ -22,6 +22,10 @@ inline constexpr int kParseReadFailed = 4;
 // The device type code, or nothing when the driver could not tell.
 using DeviceTypeQuery = std::function<std::optional<uint32_t>()>;
 
+// The kind a device type code names (none set for the first generation); nothing for a
+// code the programmer does not know.
+std::optional<KindFlags> OwnKind(std::optional<uint32_t> type);
+
 // The device type of the open device through GetDeviceInfoEx.
 std::optional<uint32_t> OpenDeviceType();
 

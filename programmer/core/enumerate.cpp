@@ -211,7 +211,7 @@ class Enumeration {
     KindFlags selected_;
     bool only_blank_;
     Rule rule_;
-    KindFlags found_;  // what the last parse found
+    KindFlags found_;  // the kind of the last parsed device's own type
 };
 
 }  // namespace

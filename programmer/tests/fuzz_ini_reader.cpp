@@ -24,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string value(next());
 
     pelmo::IniDocument doc = pelmo::IniDocument::Parse(input);
+    // What decodes as UTF-8 encodes back to the same bytes.
+    if (const auto characters = pelmo::DecodeUtf8(input);
+        characters && pelmo::EncodeUtf8(*characters) != input)
+        std::abort();
     (void)doc.Get(section, key);
     if (const auto v = doc.Get("Basic Details", "Device Type")) (void)pelmo::ParseIniInteger(*v);
 

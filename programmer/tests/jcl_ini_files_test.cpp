@@ -124,6 +124,12 @@ TEST(IniDocument, LoneCrAndLfEndLinesTooAndAByteOrderMarkIsSkipped) {
     const auto text = IniDocument::Parse(marks).Text();
     EXPECT_EQ(IniDocument::Parse(text).Text(), text);
     EXPECT_FALSE(IniDocument::Parse(marks).Get("A", "k"));
+    // UTF-8 is valid UTF-8 with some byte not ASCII; the mark counts as such a byte.
+    for (const char* text : {"\xEF\xBB\xBFk=1", "k=\xC3\xA9", "k=\xF0\x9F\x98\x80"})
+        EXPECT_TRUE(IniDocument::Parse(text).utf8()) << text;
+    for (const char* text :
+         {"k=1", "k=\xE9", "k=\xC3", "k=\xC0\xAF", "k=\xED\xA0\x80", "k=\xF4\x90\x80\x80"})
+        EXPECT_FALSE(IniDocument::Parse(text).utf8()) << text;
 }
 
 }  // namespace

@@ -96,6 +96,17 @@ TEST_F(TemplateFile, ReadsBackWhatWasSaved) {
     EXPECT_TRUE(read.CB14);
     read.CB14 = false;
     EXPECT_EQ(read, saved);
+    // A UTF-8 file is written back as UTF-8; any other, and a new one, a byte a character.
+    read.Edit10 = "Caf\xE9";
+    for (const auto& [before, written] :
+         {std::pair{"\xC3\x84", "Caf\xC3\xA9"}, {"\xC4", "Caf\xE9"}, {"", "Caf\xE9"}}) {
+        Write(before);
+        if (!*before) fs::remove(file_);
+        ASSERT_TRUE(WriteTemplate(file_, read));
+        EXPECT_EQ(IniDocument::Parse(Contents()).Get("USB String Descriptors", "Manufacturer"),
+                  written);
+        EXPECT_EQ(ReadTemplate(file_, other).Edit10, "Caf\xE9");
+    }
 }
 
 // Its own keys are replaced; every other line stays where it was. A file it cannot read
@@ -165,6 +176,14 @@ TEST_F(TemplateFile, MalformedTemplatesReadAsDefaults) {
     EXPECT_EQ(read.CBX6, -1);
     EXPECT_FALSE(read.RB1);
     EXPECT_EQ(read.Edit10, "");
+    // What no chip's descriptors hold is named, in a file of either encoding.
+    const auto refused = TemplateCharacterErrors(IniDocument::Parse(
+        "[USB String Descriptors]\nProduct=1\xE2\x82\xAC\n[Basic Details]\nUSB VID=\x00"s));
+    EXPECT_EQ(refused, (std::vector<std::string>{RefusedCharacterLine(0, "USB VID"),
+                                                 RefusedCharacterLine(0x20AC, "Product")}));
+    EXPECT_EQ(refused[1],
+              "ERROR : The character \"\xE2\x82\xAC\" (U+20AC) in Product cannot be "
+              "held by the chip's string descriptors");
 }
 
 TEST_F(TemplateFile, AMissingFileOrAFifoReadsAsDefaults) {

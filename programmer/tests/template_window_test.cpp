@@ -4,8 +4,10 @@
 #include <QAbstractButton>
 #include <fstream>
 
+#include "device_operations.h"
 #include "jcl_ini_files.h"
 #include "template_file.h"
+#include "text_helpers.h"
 #include "window_fixture.h"
 
 namespace pelmo {
@@ -72,6 +74,16 @@ TEST_F(TemplateWindow, InvalidSettingsAreNotSaved) {
     EXPECT_EQ(log(), QStringList({"ERROR : You must fill in Manufacturer Name",
                                   "ERROR : You must select a valid device type"}));
     EXPECT_EQ(form->windowTitle(), kEditTitle);
+    // Strings too long: the edit says so once, and so does the Save after it.
+    type("Edit10", QString(47, 'K'));
+    act("MPSaveAs")->trigger();
+    EXPECT_EQ(log(), QStringList({"ERROR : You must select a valid device type",
+                                  QString::fromStdString(StringLengthError(48))}));
+    // A character no chip holds is refused where it is typed, and named.
+    type("Edit10", "K");
+    type("Edit11", QString::fromUtf8("Caf\u20AC \u00C4"));
+    EXPECT_EQ(text("Edit11"), QString::fromUtf8("Caf \u00C4"));
+    EXPECT_EQ(log(), QStringList(QString::fromStdString(RefusedCharacterLine(0x20AC, "Product"))));
 }
 
 TEST_F(TemplateWindow, EmptyPrefixWithFixedSerialIsSaved) {
@@ -180,14 +192,22 @@ TEST_F(TemplateWindow, OpenSetsSerialDisabledFromTheFile) {
     ExpectProgramMode(true);
 }
 
+// A UTF-8 template shows its texts as written and programs what it shows.
 TEST_F(TemplateWindow, OpenKeepsTheLog) {
     SaveNew(3, "t.ept");
-    JclIniFiles::IniPutString(file("t.ept"), "USB String Descriptors", "Manufacturer", "ACME");
+    JclIniFiles::IniPutString(file("t.ept"), "USB String Descriptors", "Manufacturer",
+                              "Caf\xC3\xA9 \xC3\x84");
     act("MPScan")->trigger();
     Open(file("t.ept"));
-    EXPECT_EQ(find<QLineEdit>("Edit10")->text(), QString("ACME"));
+    EXPECT_EQ(find<QLineEdit>("Edit10")->text(), QString::fromUtf8("Caf\u00E9 \u00C4"));
     EXPECT_EQ(log(),
               QStringList({"Number Of Blank Devices = 1", "Number Of Programmed Devices = 0"}));
+    form->FormToProgramData(0);
+    EXPECT_EQ(BufferText(state().ManufacturerBuffer), "Caf\xE9 \xC4");
+    JclIniFiles::IniPutString(file("t.ept"), "USB String Descriptors", "Product", "\xE2\x82\xAC");
+    Open(file("t.ept"));
+    EXPECT_EQ(log().last(), QString::fromStdString(RefusedCharacterLine(0x20AC, "Product")));
+    EXPECT_EQ(text("Edit11"), "USB <-> Serial Cable");
 }
 
 // What Save would refuse is not opened either: keys missing from the file would read as

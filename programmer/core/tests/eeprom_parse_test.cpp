@@ -203,6 +203,13 @@ TEST_F(EepromParse, NotFreshKeepsTheSelectionAndAddsTheDeviceKind) {
     EXPECT_EQ(ParseImage(s.ProgramData, false, TypeIs(4)), kParseOk);
     EXPECT_TRUE(s.Kinds.KindDual);
     EXPECT_EQ(BufferText(s.SerialBuffer), "S");
+    // A 64-word image with a zero upper half checks by the chip's own layout (type 0).
+    ChipHoldsBuiltImage("93C56");
+    for (const KindFlags k :
+         {KindFlags{}, {.KindDual = true}, {.KindT4 = true}, {.Kind5D = true}}) {
+        s.Kinds = k;
+        EXPECT_EQ(ParseImage(s.ProgramData, false, TypeIs(0)), kParseOk);
+    }
 }
 
 TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {

@@ -68,6 +68,9 @@ const std::vector<SimChip> kT4World = {
     Chip("gen4", "blank", "model fifo"), Chip("gen4", "blank", "words 64: 1234 1234")};
 const std::vector<SimChip> kSingleWorld = {Chip("gen1"), Chip("gen2", "programmed"), Chip("dual"),
                                            Chip()};
+// other:  0 gen2 programmed, upper half zero; 1 gen2 programmed; 2 gen2 blank
+const std::vector<SimChip> kOtherWorld = {testing::OtherWritersChip(), Chip("gen2", "programmed"),
+                                          Chip()};
 
 struct RuleCase {
     const char* name;
@@ -121,6 +124,10 @@ const RuleCase kRuleCases[] = {
     {"first erase blank", &kSingleWorld, kFirst, FindEraseTargets, true, {0, 2, 3, 4}, 4, 1},
     {"first program blank", &kSingleWorld, kFirst, FindProgramTargets, true, {0, 4}, 2, 0},
     {"first read blank", &kSingleWorld, kFirst, FindReadTargets, true, {0, 2, 3, 4}, 4, 1},
+    {"other writer read, dual", &kOtherWorld, kDual, FindReadTargets, false, {0, 1, 2}, 1, 2},
+    {"other writer erase, 5Q", &kOtherWorld, k5Q, FindEraseTargets, true, {2}, 1, 2},
+    {"other writer program, first", &kOtherWorld, kFirst, FindProgramTargets, true, {2}, 1, 0},
+    {"other writer program, second", &kOtherWorld, kT2, FindProgramTargets, true, {2}, 1, 0},
 };
 
 class EnumerationRules : public SimWorldTest {};

@@ -117,12 +117,12 @@ TEST_F(Operations, ReadDumpsEachCountedDevice) {
     state().Kinds = {.KindDual = true};
     state().OnlyBlank = true;  // lists nothing, but every counted device is read
     ReadAllDevices();
-    ASSERT_EQ(win.log.size(), 1u + 16 + 1 + 16);
+    ASSERT_EQ(win.log.size(), 1u + 8 + 1 + 16);  // each as long as its own kind's image
     EXPECT_EQ(win.log[0], "Read EEPROM successful Device 0");
     EXPECT_EQ(win.log[1].substr(0, 13), "0000 : 00 00 ");
     EXPECT_EQ(win.log[1].substr(7, 12), "00 00 1D 4B ");
-    EXPECT_EQ(win.log[16].substr(0, 7), "00F0 : ");
-    EXPECT_EQ(win.log[17], "Read EEPROM successful Device 1");
+    EXPECT_EQ(win.log[9], "Read EEPROM successful Device 1");
+    EXPECT_EQ(win.log[25].substr(0, 7), "00F0 : ");
 }
 
 // The chip whose parse found the dual kind shows its upper half, where its strings are.
@@ -135,6 +135,11 @@ TEST_F(Operations, ReadDumpsEachChipByItsOwnKind) {
                      "Read EEPROM successful Device 2"}));
     EXPECT_EQ(win.log.size(), 3u + 8 + 2 * 16);
     EXPECT_EQ(state().Kinds, KindFlags{.KindT2 = true});
+    // Nor does the selected kind lengthen a dump: 64 words, 80 for the fourth generation.
+    Load({Chip("gen2", "programmed"), Chip("gen4", "programmed")});
+    state().Kinds = {.KindDual = true};
+    ReadAllDevices();
+    EXPECT_EQ(win.log.size(), 2u + 8 + 10);
 }
 
 // The operations number their lines by position in their lists; the chip left out of

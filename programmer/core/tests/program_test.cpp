@@ -233,12 +233,17 @@ TEST_F(ProgramAll, ReadBackDoesNotChangeTheKindForLaterDevices) {
     ProgramAllDevices();
     EXPECT_EQ(Peek(0, 3), 0x0200);
     EXPECT_EQ(Peek(1, 3), 0x0200);
+    // read back as the first-generation image it is: each chip once, with its own serial
+    EXPECT_EQ(Serials(), (std::vector<std::string>{"00000001", "00000002"}));
+    EXPECT_EQ(Peek(1, 44), '2');  // the serial's last character
 }
 
 // The first two generations take a 64-word image on every part; on a larger part it is
 // written and read back as such, and the words above it stay erased.
+// Nor is a chip another writer left with a zero upper half written again as blank.
 TEST_F(ProgramAll, SingleChannelKindsOnLargerPartsReadBackAsProgrammed) {
-    Load({Chip("gen2", "blank", "eeprom 128"), Chip("gen2", "blank", "eeprom 256")});
+    Load({Chip("gen2", "blank", "eeprom 128"), Chip("gen2", "blank", "eeprom 256"),
+          testing::OtherWritersChip()});
     ProgramAllDevices();
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_EQ(Serials(), (std::vector<std::string>{"00000001", "00000002"}));
@@ -248,9 +253,12 @@ TEST_F(ProgramAll, SingleChannelKindsOnLargerPartsReadBackAsProgrammed) {
         EXPECT_EQ(Peek(device, 127), 0xFFFF) << device;
     }
     EXPECT_EQ(ChipSerial(1), "00000002");
+    EXPECT_EQ(ChipSerial(2), "OLD00001");
     ScanDevices();
     EXPECT_EQ(win.log, (std::vector<std::string>{"Number Of Blank Devices = 0",
-                                                 "Number Of Programmed Devices = 2"}));
+                                                 "Number Of Programmed Devices = 3"}));
+    ReadAndParseAll();
+    EXPECT_EQ(Lines("Read EEPROM successful").size(), 3u);
 }
 
 class Probe : public SimWorldTest {};

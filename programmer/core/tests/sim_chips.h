@@ -31,6 +31,14 @@ inline std::vector<SimChip> Chips(int n, const SimChip& chip) {
     return std::vector<SimChip>(static_cast<size_t>(n), chip);
 }
 
+// A second-generation chip on 128 words as another writer leaves it: a 64-word image with
+// the serial OLD00001, and words 64-127 zero.
+inline SimChip OtherWritersChip() {
+    std::string zeros;
+    for (int i = 0; i < 64; ++i) zeros += " 0000";
+    return Chip("gen2", "programmed", "eeprom 128\nserial OLD00001\nwords 64:" + zeros);
+}
+
 // A bench of mixed kinds, as devices: 0 gen2 blank; 1-4 hs-quad programmed (256 words);
 // 5-6 dual programmed (128 words); 7 gen4 programmed; 8 gen2 programmed; 9-10 dual blank
 // (128 words); 11 gen2 blank.
