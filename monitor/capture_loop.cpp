@@ -14,10 +14,9 @@ CaptureLoop::CaptureLoop() : idle_wait([] { std::this_thread::sleep_for(kIdleWai
 void CaptureLoop::run(Capture& cap, LoopHost& host) {
     ++depth_;
     YieldPacer pacer;
-    bool idle = false;
     while (!cap.CaptureStopped()) {
         if (pacer.due(ui::clock().tick_count_ms())) {
-            cap.at_yield(idle);
+            cap.at_yield();
             host.before_yield();
             ui::services().process_events();
             if (cap.CaptureStopped()) break;
@@ -25,14 +24,12 @@ void CaptureLoop::run(Capture& cap, LoopHost& host) {
         std::string_view chunk;
         switch (read_monitor_chunk(chunk)) {
             case ChunkRead::Empty:
-                idle = true;
                 idle_wait();
                 break;
             case ChunkRead::Failed:
                 cap.end_loop();
                 break;
             case ChunkRead::Chunk:
-                idle = false;
                 host.before_chunk();
                 cap.on_chunk(chunk);
                 break;
@@ -40,7 +37,7 @@ void CaptureLoop::run(Capture& cap, LoopHost& host) {
     }
     // A loop ended by a failed read leaves the capture running until Stop: what it
     // logged is not left in memory meanwhile.
-    cap.at_yield(true);
+    cap.at_yield();
     host.before_yield();
     --depth_;
 }

@@ -168,7 +168,7 @@ void Frm_Monitor::connect_handlers() {
     connect(Timechk, &QCheckBox::toggled, this, [this](bool on) { cap_.decoder().Timechk = on; });
     const auto mode = [this](QRadioButton* button, DecodeMode m) {
         connect(button, &QRadioButton::toggled, this, [this, m](bool on) {
-            if (on) cap_.decoder().mode = m;
+            if (on) cap_.decoder().select_mode(m);
         });
     };
     mode(btnHex, DecodeMode::Hex);

@@ -42,7 +42,6 @@ void Capture::begin() {
     purged_at_.clear();
     running_ = true;
     t0_ = ui::clock().tick_count_ms();
-    written_out_ms_ = t0_;
     decoder_.Timechk = true;
     view_.set_Timechk(true);
 }
@@ -70,11 +69,8 @@ void Capture::on_chunk(std::string_view chunk) {
     check_logs();
 }
 
-void Capture::at_yield(bool idle) {
+void Capture::at_yield() {
     if (!decoder_.DatalogOn) return;
-    const uint32_t now = ui::clock().tick_count_ms();
-    if (!idle && now - written_out_ms_ < kWriteOutMs) return;  // wraps safely
-    written_out_ms_ = now;
     LogStream.flush();
     RawStream.flush();
     check_logs();

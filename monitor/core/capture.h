@@ -42,11 +42,6 @@ inline constexpr uint32_t kRawDelayMs = 1000;
 
 // `Data` is emptied before a chunk when it holds more than this many characters.
 inline constexpr size_t kDataLimit = 65000;
-// While traffic flows, the logs' buffers are written out at the first yield this long
-// after the last write-out. Yields come at most 20 ms apart plus one chunk's decoding,
-// so the files are never more than a second behind.
-inline constexpr uint32_t kWriteOutMs = 500;
-
 // When the capture loop lets the window system run: on every 1000th pass, and also when
 // 20 ms have passed since it last did, so that Stop answers at once on a quiet bus.
 class YieldPacer {
@@ -110,12 +105,12 @@ class Capture : private LineSink {
 
     // One chunk as read from the board.
     void on_chunk(std::string_view chunk);
-    // The loop is about to let the window system run; `idle`: its last read found the
-    // queue empty. What was logged reaches the files now when the capture is idle, else
-    // once kWriteOutMs have passed, so that a crash loses at most a second of it and
-    // another program watching the files sees the traffic. A write that fails ends the
+    // The loop is about to let the window system run, which may hold it in a menu or a
+    // box for long: what was logged reaches the files now, so that a crash loses none of
+    // it and another program watching the files sees the traffic. Yields come at most
+    // 20 ms apart, so this costs a few writes a second. A write that fails ends the
     // logging as a failed chunk write does.
-    void at_yield(bool idle);
+    void at_yield();
 
     // The receive queue was purged (Clear): decoding picks up at the next start. After the
     // switch this takes effect where the raw file has got to.
@@ -169,7 +164,6 @@ class Capture : private LineSink {
     bool in_setup_ = false;
     bool closed_in_setup_ = false;
     uint32_t t0_ = 0;
-    uint32_t written_out_ms_ = 0;
     // Post-processing: the raw file's records from the switch on, cut where Clear purged.
     uint64_t switched_at_ = 0;
     std::vector<uint64_t> purged_at_;

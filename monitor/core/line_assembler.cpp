@@ -66,6 +66,11 @@ void LineAssembler::Display(Event symbol) {
     // The watchdog keeps the count at 4001 at most; the guard holds for any caller.
     if (EventCount < kEventSlots - 1) Events[++EventCount] = symbol;
 
+    if (symbol == kStartEvent && next_mode_) {
+        if (!line_text().empty()) complete_line(line_text());
+        mode = *next_mode_;
+        next_mode_.reset();
+    }
     std::string& text = line_text();
     if (symbol == kStartEvent) {
         if (text.size() > kMaxLineText) complete_line(text);
@@ -102,10 +107,20 @@ bool LineAssembler::Check_Watchdog() {
     return true;
 }
 
+void LineAssembler::select_mode(DecodeMode m) {
+    next_mode_.reset();
+    if (line_text().empty())
+        mode = m;
+    else if (m != mode)
+        next_mode_ = m;
+}
+
 void LineAssembler::clear_line_texts() {
     HexLineText.clear();
     SbsLineText.clear();
     PmbusLineText.clear();
+    if (next_mode_) mode = *next_mode_;
+    next_mode_.reset();
 }
 
 void LineAssembler::resync() {

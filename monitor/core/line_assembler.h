@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,11 @@ class LineAssembler {
     // True when it fired.
     bool Check_Watchdog();
 
+    // The mode the user picked. A line in progress keeps the mode it began in, as its
+    // events so far were assembled for that mode alone; the pick takes effect at the next
+    // start, which passes such a line on as it stands.
+    void select_mode(DecodeMode m);
+
     // Start, Clear and Stop empty the three line texts.
     void clear_line_texts();
     // The stream was cut (the receive queue purged): the half-assembled byte and line are
@@ -101,6 +107,7 @@ class LineAssembler {
     void complete_line(std::string& text);
 
     LineSink& sink_;
+    std::optional<DecodeMode> next_mode_;
     // The last stamp made, for the clock text it was made from: one a second, not a line.
     std::string stamp_from_;
     std::string stamp_;

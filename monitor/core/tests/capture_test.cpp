@@ -170,14 +170,8 @@ TEST_F(CaptureTest, RawRecordsStartAfterTheFirstSecondAndReachTheFileAtYields) {
     at_ms(1000, "S1");
     at_ms(1, "0P");
     at_ms(250, "S");
-    cap.at_yield(false);  // traffic flowing: half a second after the last write-out
+    cap.at_yield();
     EXPECT_EQ(read_file(path("run1.txta")), ",1;0P\r\n,251;S\r\n");
-    at_ms(499, "P");
-    cap.at_yield(false);
-    EXPECT_EQ(fs::file_size(path("run1.txta")), 15u);
-    doubles.clock.advance(0.001);
-    cap.at_yield(false);
-    EXPECT_EQ(read_file(path("run1.txta")), ",1;0P\r\n,251;S\r\n,750;P\r\n");
 }
 
 TEST_F(CaptureTest, AHighRateSwitchesToPostProcessingAndStopDecodesTheRawFile) {
@@ -337,7 +331,7 @@ TEST_F(CaptureTest, ALogThatCannotBeWrittenOrReadBackIsNeverToldSaved) {
     at_ms(10, events("S 16a P"));
     {
         FileSizeLimit full(10);
-        cap.at_yield(true);
+        cap.at_yield();
     }
     ASSERT_TRUE(cap.stop());
     cap.report();

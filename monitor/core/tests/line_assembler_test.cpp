@@ -96,6 +96,20 @@ TEST(LineModes, EachModeAssemblesItsOwnLineText) {
     EXPECT_EQ(a.sink.shown, (std::vector<std::string>{"[S]16[A]09[A][P]",
                                                       prefix(2) + "[S]B0[A][CLEAR_FAULTS][A][P]"}));
     EXPECT_EQ(a.dec.SbsLineText, prefix(1));
+
+    // Picked by the user, a mode waits for the line in progress; every line keeps its number.
+    Assembler b(DecodeMode::Hex);
+    for (auto [pick, chars] : {std::pair{DecodeMode::SBS, "S 16a"},
+                               {DecodeMode::Hex, "09a P S 16a 09a P"},
+                               {DecodeMode::PMBus, "S 16a"},
+                               {DecodeMode::PMBus, "S B0a 03a P"}}) {
+        b.dec.feed(events(chars));
+        b.dec.select_mode(pick);
+    }
+    EXPECT_EQ(b.sink.shown,
+              (std::vector<std::string>{
+                  prefix(1) + "[S]16[A]09[A][P]", prefix(2) + "[S][SMBBatt](Wr)[A]09[A][P]",
+                  prefix(3) + "[S]16[A]", prefix(4) + "[S]B0[A][CLEAR_FAULTS][A][P]"}));
 }
 
 TEST(Watchdog, FiresOnTheEventAfterFourThousandWithoutStartOrStop) {
