@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -150,6 +150,9 @@ void CommandPanel::connect_handlers() {
     connect(txt_Device_Addr, &QLineEdit::textChanged, this, [this] { txt_Device_Addr_Change(); });
     connect(Linear16bit, &QLineEdit::textChanged, this, [this] { Linear16bit_Change(); });
     on_list_pick(TranslationMode, [this] { TranslationMode_Click(); });
+    // Any change of the format text (a pick, typing, paste, the wheel) counts, not a pick only.
+    connect(TranslationMode, &QComboBox::editTextChanged, this,
+            [this] { Reencode_Value(formats::SettingChange::Format); });
     connect(Xtext, &QLineEdit::textChanged, this, [this] { Xtext_Change(); });
     connect(SendButton, &QPushButton::clicked, this, [this] { Send_Click(); });
 }
@@ -342,8 +345,8 @@ void CommandPanel::set_text(PanelField field, const std::string& text) {
     }
 }
 
-void CommandPanel::set_text_only(PanelField field, const std::string& text) {
-    const QSignalBlocker quiet(control(field));
+void CommandPanel::set_text_unconverted(PanelField field, const std::string& text) {
+    const QScopedValueRollback<bool> hold(conversion_held_, true);
     set_text(field, text);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formats/bus_mode.h"
+#include "formats/value_entry.h"
 #include "panel_send.h"
 
 class QCheckBox;
@@ -58,8 +59,9 @@ class CommandPanel : public QWidget, private PanelFields {
     QWidget* control(PanelField field) const;
     std::string text(PanelField field) const override;
     void set_text(PanelField field, const std::string& text);
-    // Writes the text alone: no change handling runs.
-    void set_text_only(PanelField field, const std::string& text);
+    // Writes as set_text does, but the value box is not encoded into the data bytes
+    // meanwhile: a settings load shows the stored bytes as they were stored.
+    void set_text_unconverted(PanelField field, const std::string& text);
     bool ticked(PanelField check_box) const;
     void set_ticked(PanelField check_box, bool on);
 
@@ -102,6 +104,8 @@ class CommandPanel : public QWidget, private PanelFields {
     void connect_handlers();
     void Form_Load();
     void run_name_lookup();
+    // Encodes the value box again after its format or exponent changed, where they convert.
+    void Reencode_Value(formats::SettingChange change);
     // The one VOUT_MODE read of "Exp(2^X) Auto input"; neither waits for nor takes BusBusy.
     void Read_Vout_Mode();
 
@@ -112,7 +116,8 @@ class CommandPanel : public QWidget, private PanelFields {
     void untick_Nonstop() override;
 
     const int n_;
-    QString repeat_type_;  // the type text when the repeat box was ticked
+    QString repeat_type_;           // the type text when the repeat box was ticked
+    bool conversion_held_ = false;  // see set_text_unconverted
 };
 
 }  // namespace velmora

@@ -14,14 +14,14 @@
 namespace velmora {
 
 void CommandPanel::Linear16bit_Change() {
+    if (conversion_held_) return;
     const std::string protocol = CmdProtocol_Text();
     const std::string value = ss(Linear16bit->text());
     const std::string command = ss(txt_Device_Cmd->text());
     const std::string format = ss(TranslationMode->currentText());
     const std::string xtext = ss(Xtext->text());
     const formats::ValueEntryOutcome out = formats::value_entry_outcome(
-        current_bus_mode(), {protocol, value, command, format, xtext},
-        user_number_format());
+        current_bus_mode(), {protocol, value, command, format, xtext}, user_number_format());
     if (out.value_to_zero) write_box(Linear16bit, QStringLiteral("0"));  // runs this again first
     if (!out.message.empty()) platform::ui::show_message(out.message);
     if (!out.write_bytes) return;
@@ -53,8 +53,18 @@ void CommandPanel::Read_Vout_Mode() {
 }
 
 void CommandPanel::Xtext_Change() {
-    if (std::optional<std::string> repaired = formats::xtext_repair(ss(Xtext->text())))
-        write_box(Xtext, qs(*repaired));  // runs this again, which accepts it
+    if (std::optional<std::string> repaired = formats::xtext_repair(ss(Xtext->text()))) {
+        write_box(Xtext, qs(*repaired));  // runs this again, which accepts it and encodes
+        return;
+    }
+    Reencode_Value(formats::SettingChange::Exponent);
+}
+
+void CommandPanel::Reencode_Value(formats::SettingChange change) {
+    // An empty value box would become "0": only a value the user gave is encoded again.
+    if (conversion_held_ || Linear16bit->text().isEmpty()) return;
+    if (formats::change_reencodes(current_bus_mode(), ss(TranslationMode->currentText()), change))
+        Linear16bit_Change();
 }
 
 }  // namespace velmora

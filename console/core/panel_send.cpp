@@ -1,5 +1,8 @@
 #include "panel_send.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "mod_Miscellaneous_Subroutines.h"
 #include "ui/services.h"
 
@@ -15,6 +18,32 @@ bool parse_entry(const std::string& text, int16_t& into) {
         return false;
     }
     return true;
+}
+
+struct EntryBox {
+    PanelField field;
+    int16_t SharedState::*entry;
+};
+
+// The boxes a request of `type` parses, in the order it parses them.
+std::vector<EntryBox> request_boxes(const std::string& type) {
+    std::vector<EntryBox> boxes{{PanelField::txt_Device_Addr, &SharedState::EntryAddr},
+                                {PanelField::txt_Device_Cmd, &SharedState::EntryCmd}};
+    const TransactionType* t = find_transaction_type(type);
+    if (!t) return boxes;
+    if (t->parses_ext) boxes.push_back({PanelField::txt_Device_Cmdlsb, &SharedState::EntryExt});
+    if (t->parses_lsb) boxes.push_back({PanelField::txt_RW_LSByte, &SharedState::EntryLSB});
+    if (t->parses_msb) boxes.push_back({PanelField::txt_RW_MSByte, &SharedState::EntryMSB});
+    return boxes;
+}
+
+// Whether every box of the panel's request holds valid hex; shows nothing.
+bool request_valid(const PanelFields& panel) {
+    const std::vector<EntryBox> boxes = request_boxes(panel.text(PanelField::CmdProtocol));
+    return std::all_of(boxes.begin(), boxes.end(), [&](const EntryBox& b) {
+        Hex_To_Byte(panel.text(b.field));
+        return shared().HexValid != False;
+    });
 }
 
 }  // namespace
@@ -55,22 +84,18 @@ void Send_Panel_Request(PanelFields& panel, BusMode mode) {
         s.BusBusy = False;
         return;
     }
-    Send_Page_First(panel);
+    // A page written for a request that is then refused would move the device to another
+    // page for nothing: the request's boxes are checked first.
+    Send_Page_First(panel, request_valid(panel));
 
     const std::string type = panel.text(PanelField::CmdProtocol);
     const std::string question = Panel_Question(panel);
-    const TransactionType* t = find_transaction_type(type);
     s.RowProtocol[n] = std::string(1, protocol_letter(type));
-    const bool ok =
-        parse_entry(panel.text(PanelField::txt_Device_Addr), s.EntryAddr) &&
-        parse_entry(panel.text(PanelField::txt_Device_Cmd), s.EntryCmd) &&
-        (!t || !t->parses_ext ||
-         parse_entry(panel.text(PanelField::txt_Device_Cmdlsb), s.EntryExt)) &&
-        (!t || !t->parses_lsb || parse_entry(panel.text(PanelField::txt_RW_LSByte), s.EntryLSB)) &&
-        (!t || !t->parses_msb || parse_entry(panel.text(PanelField::txt_RW_MSByte), s.EntryMSB));
-    if (!ok) {
-        s.BusBusy = False;
-        return;
+    for (const EntryBox& b : request_boxes(type)) {
+        if (!parse_entry(panel.text(b.field), s.*b.entry)) {
+            s.BusBusy = False;
+            return;
+        }
     }
     s.ResultReady[n] = False;
     Send_SW_MB905_Cmd(n);
@@ -91,7 +116,7 @@ void Check_Cmd_Protocol(PanelFields& panel, BusMode mode) {
     }
 }
 
-void Send_Page_First(PanelFields& panel) {
+void Send_Page_First(PanelFields& panel, bool write) {
     if (!panel.SendBytePgNumber_ticked()) return;
     SharedState& s = shared();
     const int n = panel.panel_number();
@@ -99,7 +124,7 @@ void Send_Page_First(PanelFields& panel) {
     // Not checked: a page text that is not hex writes page 0 without a message.
     s.EntryLSB = Hex_To_Byte(panel.text(PanelField::PageNumber));
     Clamp_Page_Number(panel);
-    if (!parse_entry(panel.text(PanelField::txt_Device_Addr), s.EntryAddr)) return;
+    if (!parse_entry(panel.text(PanelField::txt_Device_Addr), s.EntryAddr) || !write) return;
     s.EntryCmd = 0;  // PAGE
     Send_SW_MB905_Cmd(n);
 }

@@ -41,8 +41,10 @@ void Send_Panel_Request(PanelFields& panel, BusMode mode);
 // When command and type disagree: unticks the panel's repeat box, shows its message and
 // sets CmdMismatch(n).
 void Check_Cmd_Protocol(PanelFields& panel, BusMode mode);
-// The PAGE write ahead of the request when "Send Page # First" is ticked.
-void Send_Page_First(PanelFields& panel);
+// The PAGE write ahead of the request when "Send Page # First" is ticked. With `write`
+// false (a request that will be refused) the page is clamped and the address checked, but
+// nothing is written.
+void Send_Page_First(PanelFields& panel, bool write = true);
 // Holds EntryLSB in 0..7 and rewrites PageNumber when it had to.
 void Clamp_Page_Number(PanelFields& panel);
 // Copies the entry values into the request block, runs the transaction and stores the

@@ -80,6 +80,11 @@ ValueEntryOutcome value_entry_outcome(BusMode mode, const ValueEntry& entry,
     return out;
 }
 
+bool change_reencodes(BusMode mode, std::string_view format, SettingChange change) {
+    if (mode != BusMode::PMBus) return false;
+    return format == kExpManual || (format == kExp5bMan11b && change == SettingChange::Format);
+}
+
 FormatChoice translation_mode_choice(std::string_view item, bool command_panel) {
     if (item == kExpManual) return {ExponentBox::Show, false};
     if (item == kExpAuto && command_panel) return {ExponentBox::Keep, true};

@@ -46,6 +46,13 @@ struct ValueEntryOutcome {
 ValueEntryOutcome value_entry_outcome(BusMode mode, const ValueEntry& entry,
                                       const NumberFormat& number_format = {});
 
+// A change of the format text or of the exponent runs the conversion of the value box again
+// where the new setting converts (PMBus mode: "Exp5b Man11b", or "Exp(2^X) Manual input",
+// which alone reads the exponent), so the data bytes always encode the value and format
+// shown. Any other format, and Smart Battery mode, keep the bytes.
+enum class SettingChange { Format, Exponent };
+bool change_reencodes(BusMode mode, std::string_view format, SettingChange change);
+
 // `TranslationMode_Click`: what happens to `Xtext` and `Xlabel`, and whether the panel
 // reads the device's output mode register once (command panels 1 to 8 only).
 enum class ExponentBox { Show, Hide, Keep };

@@ -55,6 +55,27 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
         EXPECT_EQ(p.Linear16bit->text(), k.value) << "the value box keeps its text";
     }
     EXPECT_TRUE(ui.ui.messages.empty());
+
+    // A new format or exponent, by any route, encodes the value again where it converts.
+    CommandPanel& p = pmbus_writer(0, "Exp(2^X) Manual input");
+    p.Linear16bit->setText(QStringLiteral("3"));
+    const std::pair<void (*)(CommandPanel&), const char*> changes[] = {
+        {[](CommandPanel& q) { type_over(q.Xtext, "-9"); }, "06 00"},
+        {[](CommandPanel& q) { type_over(q.Xtext, "-15"); }, " "},  // overflow
+        {[](CommandPanel& q) { pick_format(q, "Exp5b Man11b"); }, "00 03"},
+        {[](CommandPanel& q) { pick_format(q, "Select Format"); }, "00 03"},
+        {[](CommandPanel& q) { type_over(q.TranslationMode, "Exp(2^X) Manual input"); }, " "},
+        {[](CommandPanel& q) {
+             q.set_CmdProtocol_Text("Read Word"), pick_format(q, "Exp5b Man11b");
+         },
+         " "},
+    };
+    for (const auto& [change, shown] : changes) {
+        change(p);
+        EXPECT_EQ(bytes(p), shown) << p.TranslationMode->currentText().toStdString();
+    }
+    EXPECT_EQ(ui.ui.message_texts(),
+              std::vector<std::string>(2, std::string(formats::kOverflowMessage)));
 }
 
 TEST_F(ValueBox, NumbersAreReadInTheUsersFormat) {

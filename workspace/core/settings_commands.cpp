@@ -60,11 +60,11 @@ void load_field(WorkspaceWindows& w, PanelControls& p, PanelField f, const std::
         p.set_ticked(f, stored_tick(value));
         return;
     }
-    // The value box shows the stored bytes in the stored format. Converting it here would
-    // redo those bytes under the format and exponent the panel still shows, which the
-    // record only sets after it.
-    if (f == PanelField::Linear16bit)
-        p.set_text_only(f, value);
+    // The data bytes come as stored. Converting the value box here would redo them under
+    // the format and exponent the panel still shows, which the record only sets after it;
+    // and a format or exponent written after it must not redo them either.
+    if (f == PanelField::Linear16bit || f == PanelField::TranslationMode || f == PanelField::Xtext)
+        p.set_text_unconverted(f, value);
     else
         p.set_text(f, value);
     if (f == PanelField::CmdProtocol) p.CmdProtocol_Click();

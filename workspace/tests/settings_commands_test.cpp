@@ -466,14 +466,18 @@ TEST_F(Settings, ALoadKeepsTheStoredBytesWhateverThePanelShowedBefore) {
     CommandPanel& p = main();
     pick(p, "Write Word");
     for (const Case& k : {Case{"Exp5b Man11b", "-13", "62.5", "7D", "F8"},
-                          Case{"Exp(2^X) Manual input", "-8", "100", "00", "64"}}) {
+                          Case{"Exp(2^X) Manual input", "-8", "100", "00", "64"},
+                          Case{"Exp5b Man11b", "-13", "3", "12", "34"},
+                          Case{"Exp(2^X) Manual input", "-9", "3", "56", "78"}}) {
+        p.Linear16bit->clear();  // "0": no exponent overflows it
         pick_item(p.TranslationMode, k.format);
         type_over(p.Xtext, k.x);
         type_over(p.Linear16bit, k.value);
-        ASSERT_EQ(p.txt_RW_LSByte->text() + p.txt_RW_MSByte->text(), QString(k.ls) + k.ms);
+        type_over(p.txt_RW_LSByte, k.ls);
+        type_over(p.txt_RW_MSByte, k.ms);
         save_as(path("stored.set"));
+        type_over(p.Xtext, "-4");
         pick_item(p.TranslationMode, "Exp(2^X) Manual input");
-        type_over(p.Xtext, "-13");
         load_from(path("stored.set"));
         EXPECT_EQ(p.txt_RW_LSByte->text(), k.ls);
         EXPECT_EQ(p.txt_RW_MSByte->text(), k.ms);

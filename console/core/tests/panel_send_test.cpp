@@ -162,6 +162,7 @@ TEST_F(PanelSend, InvalidEntryZeroesItsValueAndKeepsResultReady) {
     p.texts[PanelField::CmdProtocol] = "Write Word";
     p.texts[PanelField::txt_RW_LSByte] = "12";
     p.texts[PanelField::txt_RW_MSByte] = "1G";
+    p.page_first = true;  // nor is the page written
     shared().CmdClass[2] = 5;
     shared().ResultReady[2] = True;
     Send_Panel_Request(p, BusMode::SBS);
