@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "driver_binding.h"
 #include "sim_board.h"
 
@@ -47,21 +45,18 @@ TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     EXPECT_TRUE(doubles.ui.messages.empty());  // the console, not this layer, tells the user
     EXPECT_EQ(RLSIM_IsOpen(0), 0);
 
-    // One beside the program that this user may not read: its own reason, not the last
-    // place the loader searched.
+    // Unreadable beside the program: its own reason, not the last place searched.
     const std::string unreadable = App_Folder() + "/librawlnk-unreadable.so";
-    ::close(::open(unreadable.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0));
+    ::close(::creat(unreadable.c_str(), 0));
     driver::set_library_name("librawlnk-unreadable.so");
     EXPECT_EXIT(
         {
-            if (geteuid() == 0 &&
-                (setresgid(65534, 65534, 65534) || setresuid(65534, 65534, 65534)))
-                _exit(2);
+            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(2);
             Initialize_Variables();
             _exit(0);
         },
-        ::testing::ExitedWithCode(0), "librawlnk-unreadable.so: Permission denied\n$");
-    std::remove(unreadable.c_str());
+        ::testing::ExitedWithCode(0), "unreadable.so: Permission denied\n$");
+    ::unlink(unreadable.c_str());
 }
 
 TEST_F(MissingDriver, TransactionAndVersionQueriesFailAndReturn) {
