@@ -1,10 +1,16 @@
 #include "driver_binding.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
+
+#include "mod_Miscellaneous_Subroutines.h"
 
 namespace velmora::driver {
 namespace {
@@ -22,6 +28,22 @@ Binding& binding() {
     return b;
 }
 
+// Why `name` did not load. The loader searches on past a file it may not read and names
+// the last place it tried, so the file beside the program, where the loader looks for it,
+// is asked itself. One it can open has its reason in the loader's message.
+std::string load_failure(const std::string& name, const char* loader_says) {
+    if (name.find('/') == std::string::npos) {
+        const std::string beside = App_Folder() + '/' + name;
+        // Not blocking: a FIFO there must not hold the program.
+        const int fd = ::open(beside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != ENOENT)
+            return beside + ": " + std::strerror(errno);
+    }
+    return loader_says ? loader_says : "";
+}
+
 void* lookup(const char* symbol) {
     Binding& b = binding();
     if (auto it = b.functions.find(symbol); it != b.functions.end()) return it->second;
@@ -32,12 +54,16 @@ void* lookup(const char* symbol) {
     void* fn = b.library ? dlsym(b.library, symbol) : nullptr;
     if (fn) {
         b.functions.emplace(symbol, fn);
-    } else if (const char* why = dlerror(); why && b.reported.insert(why).second) {
-        // The windows only say that no board was found; the loader's reason goes here, once
-        // each, though every call tries again.
-        std::fprintf(stderr, "velmora: cannot use the driver library: %s\n", why);
+        return fn;
     }
-    return fn;
+    const char* loader_says = dlerror();
+    const std::string why =
+        b.library ? (loader_says ? loader_says : "") : load_failure(b.name, loader_says);
+    // The windows only say that no board was found; the reason goes here, once each,
+    // though every call tries again.
+    if (!why.empty() && b.reported.insert(why).second)
+        std::fprintf(stderr, "velmora: cannot use the driver library: %s\n", why.c_str());
+    return nullptr;
 }
 
 // F is the function type declared in rawlnk.h, so a bound pointer is called with exactly

@@ -227,9 +227,16 @@ void SMB_Transaction() {
     }
 
     s.Reply1 = s.Reply2 = 0;
-    if (s.RxExpected > 0) read_reply(s);
-    // A byte read after a failed write is no answer to this request: it stays failed.
-    if (out.failed()) s.CommsError = True;
+    if (out.failed()) {
+        // The request never reached the board whole, so whatever waits in the queue answers
+        // something else: nothing is read, and it fails as a failed reply read does. The
+        // recovery's purge drops the waiting bytes.
+        s.RxCount = 0;
+        s.TimeoutFlag = False;
+        s.ReadErrFlag = s.CommsError = True;
+    } else if (s.RxExpected > 0) {
+        read_reply(s);
+    }
     if (s.CommsError != False) recover(s);
 }
 

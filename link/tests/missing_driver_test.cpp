@@ -1,5 +1,8 @@
 // A driver library that cannot be loaded is a failed call, never a crash: with a board
 // attached, start-up still completes, without it.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "driver_binding.h"
 #include "sim_board.h"
 
@@ -41,6 +44,19 @@ TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     EXPECT_TRUE(console.sn_captions.empty());
     EXPECT_TRUE(doubles.ui.messages.empty());  // the console, not this layer, tells the user
     EXPECT_EQ(RLSIM_IsOpen(0), 0);
+
+    // Unreadable beside the program: its own reason, not the last place searched.
+    const std::string unreadable = App_Folder() + "/librawlnk-unreadable.so";
+    ::close(::creat(unreadable.c_str(), 0));
+    driver::set_library_name("librawlnk-unreadable.so");
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(2);
+            Initialize_Variables();
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "unreadable.so: Permission denied\n$");
+    ::unlink(unreadable.c_str());
 }
 
 TEST_F(MissingDriver, TransactionAndVersionQueriesFailAndReturn) {

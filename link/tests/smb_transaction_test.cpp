@@ -154,19 +154,23 @@ TEST_F(SimBoard, ReadWithStatus4AndAByteIsGood) {
 TEST_F(SimBoard, WriteFailureEndsTheFrameAndNoReplyAfterItClearsTheError) {
     start();
     RL_HANDLE link = shared().USB_Handle;
-    // An earlier request's reply still waits in the queue when this write fails.
-    const uint8_t earlier[] = {'4', 0x16, 0x09, 13};
-    uint32_t written = 0;
-    ASSERT_EQ(RL_Write(link, earlier, 4, &written), RL_OK);
     console.block_data = "33\r\n16\r\n09\r\nFF\r\nFF\r\n";
-    for (const char* letter : {"F", "T"}) {
+    for (const char* letter : {"F", "T", "4", "G"}) {
+        // An earlier request's reply (34 12) still waits in the queue when this write fails.
+        const uint8_t earlier[] = {'4', 0x16, 0x09, 13};
+        uint32_t written = 0;
+        ASSERT_EQ(RL_Write(shared().USB_Handle, earlier, 4, &written), RL_OK);
+        RLSIM_AdvanceMicros(10000);
         take_log();
         RLSIM_InjectFault(0, "write_fail", 1, 0);
         request(letter, 0x16, 0x40);
         shared().BlockCount = 5;
         SMB_Transaction();
         EXPECT_EQ(take_log(), "") << letter;
-        EXPECT_EQ(shared().CommsError, True) << letter;  // and so recovered
+        EXPECT_EQ(shared().CommsError, True) << letter;   // and so recovered
+        EXPECT_EQ(shared().ReadErrFlag, True) << letter;  // the panel shows "Err"
+        EXPECT_EQ(shared().Reply1, 0) << letter;          // nothing of the old reply taken
+        EXPECT_EQ(shared().BlockReadText, "") << letter;
     }
     EXPECT_NE(shared().USB_Handle, link);
     request("4", 0x16, 0x09);

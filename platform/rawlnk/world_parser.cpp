@@ -60,7 +60,7 @@ std::string text_arg(const Token& t) {
 std::string read_file(const std::string& path) {
     auto bytes = read_whole_file(path);
     if (!bytes) throw Failure{"cannot read \"" + path + "\": " + why_unreadable(path)};
-    return std::move(*bytes);
+    return std::string(platform::files::skip_byte_order_mark(*bytes));
 }
 
 class Parser {

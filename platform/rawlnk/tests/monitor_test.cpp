@@ -93,7 +93,8 @@ TEST_F(MonitorTest, ReplayArrivesAtTheSetRate) {
 TEST_F(MonitorTest, SlowerRateFromAFile) {
     const platform::win::testing::TempDir dir;
     const std::string path = dir / "replay.txt";
-    std::ofstream(path) << "S00000000\n0P\n";
+    std::ofstream(path) << "\xEF\xBB\xBF"
+                           "S00000000\n0P\n";  // an editor's mark is not sent
     const std::string world =
         "board b\n serial B1\n traffic replay file \"" + path + "\" rate 1000\n";
     load(world.c_str());
