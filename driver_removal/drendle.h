@@ -23,8 +23,9 @@ extern char InfDir[MAX_PATH];
 
 // Code of the Windows version found when OK was pressed (-1 before).
 extern int os_version_code;
-// Steps of the running removal that failed, each with a line saying so; the final box
-// tells a complete removal only when there were none and nothing of the board is left.
+// Steps of the running removal that failed, each with a line saying so, and a hive found
+// changed under the run at its end; the final box tells a complete removal only when there
+// were none and nothing of the board is left.
 extern int failed_steps;
 
 // How the board's device shows in the keys and values matched.

@@ -69,6 +69,13 @@ void ReportSaveFailure() {
     std::fprintf(stderr, "%s\n", why.c_str());
 }
 
+// The end of a sequence: the hive on disk must still be the one the run judged and saved,
+// or nothing it found tells what is there now. Its line comes before the closing one.
+void CheckRegistryKept() {
+    if (!win::winsys().hive_file_kept()) ++failed_steps;
+    ReportSaveFailure();
+}
+
 // A file the sequences delete by its fixed place: `folder` (WinDir or DriversDir), which
 // lies at `below_windir` in the Windows folder, and the name.
 struct SystemFile {
@@ -227,6 +234,7 @@ int RemoveDriver9x() {
     RemoveKey(Nukekey, kUninstall9x);
     RemoveKey(Nukekey, kDriverService9x);
     RemoveKey(Nukekey, kLibraryService9x);
+    CheckRegistryKept();
     return 1;
 }
 
@@ -241,7 +249,7 @@ int RemoveDriverNT() {
     RemoveKey(Nukekey, kBoardInterfacesNT);
     RemoveKey(Nukekey, kArpCacheNT);
     RemoveKey(Nukekey, kUninstallNT);
-    ReportSaveFailure();
+    CheckRegistryKept();
     std::printf("Driver cleanup completed.\n");
     return 1;
 }

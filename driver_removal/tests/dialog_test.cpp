@@ -157,6 +157,7 @@ TEST_F(DefaultImage, OkRemovesExactlyTheBoardsFilesAndKeys) {
 }
 
 TEST_F(DefaultImage, ASecondRunOnTheCleanedMachineIsQuietAndChangesNothing) {
+    const std::string installed = read_file(dir / "hive.txt");
     Press("btnOK");
     Load();  // as the next start of the program would
     const std::string hive_file = read_file(dir / "hive.txt");
@@ -167,6 +168,16 @@ TEST_F(DefaultImage, ASecondRunOnTheCleanedMachineIsQuietAndChangesNothing) {
     EXPECT_EQ(ui.ui.messages[1].title, "All Done!");
     EXPECT_EQ(read_file(dir / "hive.txt"), hive_file);
     EXPECT_EQ(Files(dir / "windows"), files);
+    // The board's keys put back while the dialog is open: no save is needed, but what the
+    // run judged is not what is there.
+    platform::win::testing::write_file(dir / "hive.txt", installed);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Press("btnOK"), "Mask =    :00000000\nDriver cleanup completed.\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "winsys: cannot save " + dir / "hive.txt" +
+                  ": it was changed after it was read; the registry was not changed\n");
+    EXPECT_EQ(ui.ui.message_texts().back(), kIncompleteText);
+    EXPECT_EQ(read_file(dir / "hive.txt"), installed);
 }
 
 TEST_F(DefaultImage, KeysOnTheFocusedOkButtonDoNothingOnlyAClickRemoves) {

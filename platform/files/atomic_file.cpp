@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace platform::files {
@@ -194,39 +195,76 @@ bool write_file_atomically_at(int dir, const std::string& name, std::string_view
     return true;
 }
 
-Replaced replace_file_if_unchanged(const std::string& path, std::string_view expected,
-                                   std::string_view bytes) {
+namespace {
+
+// Between tries for a folder lock another process holds.
+constexpr std::chrono::milliseconds kLockPoll{20};
+
+// The folder's file name for `path`, and the folder opened.
+Fd open_folder_of(const std::string& path, std::string* name) {
     const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const Fd dir(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.ok()) return Replaced::Failed;
-    int locked;
-    while ((locked = ::flock(dir.get(), LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) return Replaced::Failed;  // going on unlocked could lose a change
-    Replaced result = Replaced::Failed;
-    int cause = 0;
+    *name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return Fd(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// Whether `name` in `dir` holds exactly `expected` (Yes); *cause is the errno of a failure.
+Replaced compare_at(int dir, const std::string& name, std::string_view expected, int* cause) {
     struct stat st {};
-    if (::fstatat(dir.get(), name.c_str(), &st, 0) != 0) {
+    if (::fstatat(dir, name.c_str(), &st, 0) != 0) {
+        *cause = errno;
+        return *cause == ENOENT ? Replaced::Gone : Replaced::Failed;
+    }
+    if (S_ISDIR(st.st_mode)) return (*cause = EISDIR, Replaced::Failed);  // no save replaces it
+    if (!S_ISREG(st.st_mode)) return Replaced::Changed;
+    // One byte past what was read tells a longer file apart.
+    errno = 0;
+    const auto now = read_whole_file_at(dir, name, expected.size() + 1, Overlong::Cut);
+    *cause = errno;
+    if (!now) return Replaced::Failed;
+    return *now == expected ? Replaced::Yes : Replaced::Changed;
+}
+
+// An exclusive lock on the folder, waited for at most `wait` in short sleeps: a process
+// that holds it for good must not freeze the saver.
+bool lock_folder(int dir, std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(dir, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (errno != EWOULDBLOCK || now >= until) return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(kLockPoll, until - now));
+    }
+}
+
+}  // namespace
+
+Replaced replace_file_if_unchanged(const std::string& path, std::string_view expected,
+                                   std::string_view bytes, std::chrono::milliseconds lock_wait) {
+    std::string name;
+    const Fd dir = open_folder_of(path, &name);
+    if (!dir.ok()) return Replaced::Failed;
+    if (!lock_folder(dir.get(), lock_wait))  // going on unlocked could lose a change
+        return errno == EWOULDBLOCK ? Replaced::Locked : Replaced::Failed;
+    int cause = 0;
+    Replaced result = compare_at(dir.get(), name, expected, &cause);
+    if (result == Replaced::Yes) {
+        result =
+            write_file_atomically_at(dir.get(), name, bytes) ? Replaced::Yes : Replaced::Failed;
         cause = errno;
-        if (cause == ENOENT) result = Replaced::Changed;
-    } else if (S_ISDIR(st.st_mode)) {
-        cause = EISDIR;  // no save could replace a folder
-    } else if (!S_ISREG(st.st_mode)) {
-        result = Replaced::Changed;
-    } else {
-        // One byte past what was read tells a longer file apart.
-        errno = 0;
-        const auto now = read_whole_file_at(dir.get(), name, expected.size() + 1, Overlong::Cut);
-        cause = errno;
-        if (now && *now != expected) result = Replaced::Changed;
-        if (now && *now == expected) {
-            result =
-                write_file_atomically_at(dir.get(), name, bytes) ? Replaced::Yes : Replaced::Failed;
-            cause = errno;
-        }
     }
     ::flock(dir.get(), LOCK_UN);
+    if (result != Replaced::Yes) errno = cause ? cause : EIO;
+    return result;
+}
+
+Replaced check_file_unchanged(const std::string& path, std::string_view expected) {
+    std::string name;
+    const Fd dir = open_folder_of(path, &name);
+    if (!dir.ok()) return errno == ENOENT ? Replaced::Gone : Replaced::Failed;
+    int cause = 0;
+    const Replaced result = compare_at(dir.get(), name, expected, &cause);
     if (result != Replaced::Yes) errno = cause ? cause : EIO;
     return result;
 }

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,17 +79,26 @@ bool write_file_atomically_at(int dir, const std::string& name, std::string_view
 // How a save that must not overwrite a change went.
 enum class Replaced {
     Yes,
-    Changed,  // the file no longer holds what it was read with (edited, replaced, removed)
+    Changed,  // the file no longer holds what it was read with (edited, replaced)
+    Gone,     // the file is no longer there
+    Locked,   // another process held the folder's lock for longer than the save waits
     Failed,   // errno tells why; the file is left as it was
 };
 
+// How long a save waits for another process's lock on the folder before it gives up.
+inline constexpr std::chrono::milliseconds kFolderLockWait{3000};
+
 // Writes `bytes` over `path` as write_file_atomically does, but only while the file still
 // holds exactly `expected`, the bytes it was read with (or last saved with). The look and
-// the rename run under an exclusive lock on the folder (flock, waited for), so of the
-// processes that save one file this way none replaces what another wrote after it read
-// the file. A program that writes the file without the lock, an editor, can still slip in
-// between look and rename; the window is that of one rename.
+// the rename run under an exclusive lock on the folder (flock), waited for at most
+// `lock_wait`, so of the processes that save one file this way none replaces what another
+// wrote after it read the file. A program that writes the file without the lock, an
+// editor, can still slip in between look and rename; the window is that of one rename.
 Replaced replace_file_if_unchanged(const std::string& path, std::string_view expected,
-                                   std::string_view bytes);
+                                   std::string_view bytes,
+                                   std::chrono::milliseconds lock_wait = kFolderLockWait);
+// Only the look of replace_file_if_unchanged, writing nothing and taking no lock (a
+// rename replaces a file whole): Yes while `path` still holds exactly `expected`.
+Replaced check_file_unchanged(const std::string& path, std::string_view expected);
 
 }  // namespace platform::files

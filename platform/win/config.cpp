@@ -62,9 +62,9 @@ bool parse_config(std::string_view text, Config* out, TextError* error) {
             platform = true;
             c.platform = value == "nt" ? VER_PLATFORM_WIN32_NT : VER_PLATFORM_WIN32_WINDOWS;
         } else if (name == "windir") {
-            if (!windir && value.size() >= MAX_PATH)
+            if (const size_t length = characters(value); !windir && length >= MAX_PATH)
                 return fail(error, number,
-                            "windir is too long (" + std::to_string(value.size()) +
+                            "windir is too long (" + std::to_string(length) +
                                 " characters; at most " + std::to_string(MAX_PATH - 1) + ")");
             if (windir || !full_path_name(value))
                 return fail(error, number, "windir wants a drive-absolute path, once");

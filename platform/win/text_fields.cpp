@@ -31,6 +31,23 @@ bool less_no_case(std::string_view a, std::string_view b) {
     });
 }
 
+size_t characters(std::string_view s) {
+    size_t count = 0;
+    for (size_t i = 0; i < s.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                              : lead >= 0xE0 && lead <= 0xEF ? 3
+                              : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                             : 1;
+        size_t n = 1;
+        while (n < length && i + n < s.size() &&
+               (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
+            ++n;
+        i += n == length ? n : 1;  // a broken sequence counts byte by byte
+    }
+    return count;
+}
+
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t start = 0;

@@ -60,16 +60,40 @@ bool WinSystem::persist() {
     errno = 0;
     // What is kept in memory stays as it was read: a changed file is not read again, since
     // the removal under way has judged keys by what it read. A new start reads the change.
-    const files::Replaced replaced = files::replace_file_if_unchanged(hive_file_, hive_text_, text);
+    const files::Replaced replaced =
+        files::replace_file_if_unchanged(hive_file_, hive_text_, text, lock_wait_);
+    // Once given up, later saves only try: waiting for each again would freeze the program
+    // for as many times the wait as there are changes left.
+    if (replaced == files::Replaced::Locked) lock_wait_ = {};
+    if (replaced != files::Replaced::Yes) return keep_save_failure(replaced);
+    hive_text_ = std::move(text);
+    return true;
+}
+
+bool WinSystem::hive_file_kept() {
+    if (hive_file_.empty()) return true;
+    errno = 0;
+    const files::Replaced now = files::check_file_unchanged(hive_file_, hive_text_);
+    return now == files::Replaced::Yes || keep_save_failure(now);
+}
+
+bool WinSystem::keep_save_failure(files::Replaced how) {
     const int reason = errno;
-    if (replaced == files::Replaced::Yes) {
-        hive_text_ = std::move(text);
-        return true;
+    std::string why;
+    switch (how) {
+        case files::Replaced::Changed:
+            why = "it was changed after it was read";
+            break;
+        case files::Replaced::Gone:
+            why = "it is gone";
+            break;
+        case files::Replaced::Locked:
+            why = "another program holds the lock (flock) on " +
+                  std::filesystem::path(hive_file_).parent_path().string();
+            break;
+        default:
+            why = reason ? std::strerror(reason) : "the system gave no reason";
     }
-    const std::string why = replaced == files::Replaced::Changed
-                                ? "it was changed after it was read"
-                            : reason ? std::strerror(reason)
-                                     : "the system gave no reason";
     save_failure_ =
         "winsys: cannot save " + hive_file_ + ": " + why + "; the registry was not changed";
     return false;

@@ -9,12 +9,14 @@
 // machine built in memory saves nothing.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "config.h"
+#include "files/atomic_file.h"
 #include "hive.h"
 #include "security.h"
 #include "windows_tree.h"
@@ -86,6 +88,13 @@ class WinSystem {
     // Why the last change could not be saved ("winsys: cannot save …: reason"); empty
     // while every save succeeded. Cleared by take_save_failure().
     std::string take_save_failure() { return std::exchange(save_failure_, {}); }
+    // Whether hive.txt still holds what was read or last saved, looked at without writing:
+    // what was judged in memory is what is there. When not, false and the reason is kept
+    // as a failed save's is.
+    bool hive_file_kept();
+    // How long a save waits for another program's lock on the machine's folder; after one
+    // save gave up, the later ones do not wait.
+    void set_lock_wait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
 
     // For inspection.
     const Hive& hive() const { return hive_; }
@@ -104,6 +113,8 @@ class WinSystem {
     bool handle_grants(const OpenKey& open, uint32_t rights) const;
     // Saves the hive; false when it could not be written, with the reason kept.
     bool persist();
+    // Keeps why a save (or the look of hive_file_kept) found it could not go on; false.
+    bool keep_save_failure(files::Replaced how);
 
     Config config_;
     Hive hive_;
@@ -113,6 +124,7 @@ class WinSystem {
     // hive.txt as read, then as last saved: a save replaces only a file that still holds it.
     std::string hive_text_;
     std::string save_failure_;
+    std::chrono::milliseconds lock_wait_ = files::kFolderLockWait;
     std::map<Hkey, OpenKey> keys_;
     std::map<Handle, uint32_t> tokens_;
     uint32_t next_handle_ = 0x100;

@@ -1,9 +1,12 @@
 #include "win/winsys.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +16,7 @@
 #include "win/hive_text.h"
 
 namespace win = platform::win;
+using platform::files::Fd;
 using platform::files::testing::FullDisk;
 using platform::win::testing::EnvVar;
 using platform::win::testing::read_file;
@@ -255,6 +259,17 @@ TEST_F(MachineFolder, ADamagedHiveIsReportedAndNothingIsWritten) {
     write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nwindir=C:\\" + std::string(257, 'w'));
     EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
     EXPECT_NE(error.find("2: windir is too long (260 characters; at most 259)"), error.npos);
+    // Characters, not bytes: 259 of two bytes each are not too long, 260 are.
+    for (const int n : {256, 257}) {
+        std::string windir = "C:\\";
+        for (int i = 0; i < n; ++i) windir += i % 100 == 99 ? "\\" : "\xC3\xA9";
+        write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nwindir=" + windir);
+        EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
+        EXPECT_NE(error.find(n == 256 ? "platform, windir and user are required"
+                                      : "2: windir is too long (260 characters; at most 259)"),
+                  error.npos)
+            << error;
+    }
     // A FIFO in the hive's place is a file that cannot be read, not a wait for a writer.
     ASSERT_TRUE(win::write_default_image(dir.path(), &error)) << error;
     std::filesystem::remove(dir / "hive.txt");
@@ -292,6 +307,22 @@ TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
     EXPECT_EQ(second->take_save_failure(),
               "winsys: cannot save " + dir / "hive.txt" +
                   ": it was changed after it was read; the registry was not changed");
+    EXPECT_FALSE(second->hive_file_kept());  // no save needed, yet the file is not the one read
+    EXPECT_EQ(second->take_save_failure(),
+              "winsys: cannot save " + dir / "hive.txt" +
+                  ": it was changed after it was read; the registry was not changed");
+    EXPECT_TRUE(first->hive_file_kept());
+    // Another program holding the folder's lock: the save gives up and says so.
+    {
+        const Fd folder(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
+        ASSERT_EQ(::flock(folder.get(), LOCK_EX), 0);
+        first->set_lock_wait(std::chrono::milliseconds(30));
+        EXPECT_EQ(first->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "ZOQSPI").c_str()),
+                  win::ERROR_REGISTRY_IO_FAILED);
+        EXPECT_EQ(first->take_save_failure(), "winsys: cannot save " + dir / "hive.txt" +
+                                                  ": another program holds the lock (flock) on " +
+                                                  dir.path() + "; the registry was not changed");
+    }
     EXPECT_EQ(load()->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "ZOQSPI").c_str()), 0);
     auto w = load();
     ASSERT_TRUE(w);
@@ -310,6 +341,10 @@ TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
     EXPECT_EQ(read_file(dir / "hive.txt"), before);
     EXPECT_EQ(w->take_save_failure(), "winsys: cannot save " + dir / "hive.txt" +
                                           ": File too large; the registry was not changed");
+    std::filesystem::remove(dir / "hive.txt");
+    EXPECT_FALSE(w->hive_file_kept());
+    EXPECT_EQ(w->take_save_failure(), "winsys: cannot save " + dir / "hive.txt" +
+                                          ": it is gone; the registry was not changed");
 }
 
 TEST_F(MachineFolder, ASaveNeverWritesThroughALinkPlantedBesideTheHive) {
