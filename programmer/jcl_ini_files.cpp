@@ -230,13 +230,16 @@ std::string IniDocument::Text() const {
     std::string text;
     // A first line that begins with a byte order mark held it as data behind a mark that
     // was skipped; that mark goes back, or the next read would skip the data one.
-    if (!lines_.empty() && lines_.front().starts_with(platform::files::kUtf8ByteOrderMark))
-        text = platform::files::kUtf8ByteOrderMark;
+    if (begins_with_byte_order_mark()) text = platform::files::kUtf8ByteOrderMark;
     for (const auto& line : lines_) {
         text += line;
         text += "\r\n";
     }
     return text;
+}
+
+bool IniDocument::begins_with_byte_order_mark() const {
+    return !lines_.empty() && lines_.front().starts_with(platform::files::kUtf8ByteOrderMark);
 }
 
 std::optional<IniDocument> ReadIniFile(const std::string& file) {

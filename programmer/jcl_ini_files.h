@@ -34,6 +34,8 @@ class IniDocument {
 
     // Every line followed by CR LF.
     std::string Text() const;
+    // Whether the first line begins with a byte order mark: one more than Parse skips.
+    bool begins_with_byte_order_mark() const;
 
     // Whether the file was UTF-8: its bytes valid UTF-8 and some of them not ASCII. Its
     // values are then read and written as UTF-8; any other file's as Latin-1, one byte

@@ -160,14 +160,14 @@ void TMainForm::write_from_code(const std::function<void()>& writes) {
 
 bool TMainForm::refuse_characters(QLineEdit* edit, std::string_view name) {
     const QList<uint> characters = edit->text().toUcs4();
-    if (std::ranges::all_of(characters, ChipHoldsCharacter)) return false;
+    if (std::ranges::all_of(characters, FieldHoldsCharacter)) return false;
     QString kept;
     std::vector<char32_t> refused;
     int cursor = edit->cursorPosition();
     int at = 0;  // UTF-16 position of the character looked at
     for (const uint c : characters) {
         const int width = QChar::requiresSurrogates(c) ? 2 : 1;
-        if (ChipHoldsCharacter(c)) {
+        if (FieldHoldsCharacter(c)) {
             const char32_t character = c;
             kept += QString::fromUcs4(&character, 1);
         } else {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <functional>
 #include <utility>
 
@@ -123,10 +124,14 @@ void TMainForm::MPEditExecute() {
 
 bool TMainForm::log_template_errors(const FormValues& v) {
     const auto errors = ValidateTemplate(v);
-    // The lines of this Save alone: the string check of an edit before has logged its
-    // line already.
-    if (!errors.empty()) clear_log();
-    for (const auto& line : errors) add_log_line(line);
+    // Earlier lines stay, a Program's serial numbers among them. The string-length line
+    // closes the list; the check of the edit just before may have logged it last already.
+    auto end = errors.end();
+    if (!errors.empty() && !TemplateStringsFit(v) &&
+        Memo1->document()->lastBlock().text() == QString::fromLatin1(errors.back())) {
+        --end;
+    }
+    for (auto line = errors.begin(); line != end; ++line) add_log_line(*line);
     return errors.empty();
 }
 

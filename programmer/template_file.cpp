@@ -17,6 +17,10 @@
 namespace pelmo {
 namespace {
 
+bool ChipHoldsCharacter(char32_t c) {
+    return c >= 1 && c <= 0xFF;
+}
+
 // The text a row is saved as, as the INI helpers write its kind of value.
 std::string RowText(const TemplateRow& row, const FormValues& v) {
     switch (row.value) {
@@ -46,12 +50,12 @@ std::u32string Characters(const IniDocument& doc, std::string_view value) {
     return Latin1Characters(value);
 }
 
-// A value as the window holds it: one byte per character. A character no string
-// descriptor holds has been refused before (TemplateCharacterErrors).
+// A value as the window holds it: one byte per character. A character no field holds
+// has been refused before (TemplateCharacterErrors).
 std::string TextOf(const IniDocument& doc, std::string_view value) {
     std::string text;
     for (const char32_t c : Characters(doc, value)) {
-        if (ChipHoldsCharacter(c)) text += static_cast<char>(c);
+        if (FieldHoldsCharacter(c)) text += static_cast<char>(c);
     }
     return text;
 }
@@ -134,8 +138,8 @@ FormValues ReadTemplate(const IniDocument& doc, FormValues v) {
     return v;
 }
 
-bool ChipHoldsCharacter(char32_t c) {
-    return c >= 1 && c <= 0xFF;
+bool FieldHoldsCharacter(char32_t c) {
+    return ChipHoldsCharacter(c) && c != '\r' && c != '\n';
 }
 
 std::string_view TextRowKey(std::string_view control) {
@@ -154,16 +158,21 @@ std::string RefusedCharacterLine(char32_t c, std::string_view where) {
         line += "\"" + EncodeUtf8(std::u32string(1, c)) + "\" ";
     }
     line += "(" + std::string(code) + ") in " + std::string(where) +
-            " cannot be held by the chip's string descriptors";
+            (ChipHoldsCharacter(c) ? " cannot be saved in a template"
+                                   : " cannot be held by the chip's string descriptors");
     return line;
 }
 
 std::vector<std::string> TemplateCharacterErrors(const IniDocument& doc) {
+    // Its first section would be hidden, and the keys it lacks named instead.
+    if (doc.begins_with_byte_order_mark()) {
+        return {"ERROR : The file begins with more than one byte order mark"};
+    }
     std::vector<std::string> lines;
     for (const auto& row : kTemplateRows) {
         if (row.value != TemplateValue::Text) continue;
         for (const char32_t c : Characters(doc, doc.GetString(row.section, row.key))) {
-            if (!ChipHoldsCharacter(c)) lines.push_back(RefusedCharacterLine(c, row.key));
+            if (!FieldHoldsCharacter(c)) lines.push_back(RefusedCharacterLine(c, row.key));
         }
     }
     return lines;

@@ -146,15 +146,16 @@ FormValues ReadTemplate(const IniDocument& doc, FormValues v);
 // The same from `file`, read once; a file that cannot be read reads as an empty one.
 FormValues ReadTemplate(const std::string& file, FormValues v);
 
-// A chip's string descriptors hold one byte per character, and not the zero that ends a
-// text: the characters U+0001 to U+00FF. Templates of either encoding hold all of them.
-bool ChipHoldsCharacter(char32_t c);
+// A text field holds what both a chip's string descriptors and a template hold: a
+// descriptor one byte per character and not the zero that ends a text (U+0001 to U+00FF),
+// a template line no line break.
+bool FieldHoldsCharacter(char32_t c);
 // The template key of a text control ("Product" for Edit11), which names it in log lines.
 std::string_view TextRowKey(std::string_view control);
-// The UTF-8 "ERROR : " line of a character refused in `where`.
+// The UTF-8 "ERROR : " line of a character refused in `where`, saying what cannot hold it.
 std::string RefusedCharacterLine(char32_t c, std::string_view where);
-// One such line for each character of a text key that no chip can hold: a template
-// holding one is not opened.
+// One such line for each character of a text key that no field holds, or one line for a
+// file that begins with more than one byte order mark: a template with any is not opened.
 std::vector<std::string> TemplateCharacterErrors(const IniDocument& doc);
 
 // The "ERROR : " lines of the settings that may not be saved; none when they may. The

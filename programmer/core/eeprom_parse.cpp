@@ -56,40 +56,28 @@ void SetKindOfType(KindFlags& k, std::optional<uint32_t> type, bool with_t4) {
     }
 }
 
-// Whether an image's checksum holds; the dual and high-speed kinds test none when their
-// EEPROM type word is unknown.
-enum class Checksum { Holds, Fails, Untested };
-
-Checksum Verdict(bool holds) {
-    return holds ? Checksum::Holds : Checksum::Fails;
-}
-
-Checksum CheckByTypeWord(uint16_t type_word) {
+// Whether the image checks by the layout its EEPROM type word names. An unknown word
+// names none: the image checks by either layout's checksum, as a chip programmed by
+// another writer may hold it; by neither, it is blank like any other.
+bool CheckByTypeWord(uint16_t type_word) {
     switch (type_word) {
         case 0x0046:
-            return Verdict(VerifyChecksum64());
+            return VerifyChecksum64();
         case 0x0056:
         case 0x0066:
-            if (!VerifyChecksum128()) return Checksum::Fails;
+            if (!VerifyChecksum128()) return false;
             state().EepromSizeText = type_word == 0x0056 ? kEeprom93C56 : kEeprom93C66;
-            return Checksum::Holds;
+            return true;
         default:
-            return Checksum::Untested;
+            return VerifyChecksum64() || VerifyChecksum128();
     }
 }
 
-// The image is checked by the layout of the chip's own kind when the driver names it: a
-// parse that is not fresh starts from the selected kind, whose layout would judge a
-// programmed chip of another kind blank. Only an unknown type falls back to the flags.
-KindFlags ChecksumKind(const KindFlags& flags, std::optional<uint32_t> type) {
-    return OwnKind(type).value_or(flags);
-}
-
-Checksum CheckImage(const KindFlags& k, const EepromWords& image) {
-    if (k.KindT2) return Verdict(VerifyChecksum64());
+bool ImageChecks(const KindFlags& k, const EepromWords& image) {
+    if (k.KindT2) return VerifyChecksum64();
     if (k.KindDual) return CheckByTypeWord(image[10]);
     if (k.Kind5D || k.Kind5Q) return CheckByTypeWord(image[12] & 0xFF);
-    return Verdict(VerifyChecksum64());
+    return VerifyChecksum64();
 }
 
 void ClearNumericFields(ProgrammingRecord& r) {
@@ -176,37 +164,26 @@ int ParseImage(ProgrammingRecord& r, bool fresh, const DeviceTypeQuery& device_t
     const EepromWords& img = s.ReadBackImage;
     ClearNumericFields(r);
 
-    bool valid;
-    // A zero word 127 marks a blank chip only where no checksum says otherwise: a 64-word
-    // image on a larger part may leave it 0, and judged by it a programmed chip would be
-    // written again under "Only Program Blank Devices".
-    bool word_127_test = false;
     if (fresh) {
         s.ChipFlagsWord = 0;
         s.Kinds = KindFlags{};
         s.EepromSizeText = kEeprom93C46;
-        valid = img[0] != 0xFFFF;
-    } else {
-        valid = s.Kinds.KindT4 || img[0] != 0xFFFF;
-        word_127_test = !s.Kinds.KindT4;
     }
-
+    // A chip is judged by its own kind when the driver names it: a parse that is not
+    // fresh starts from the selected kind, whose layout would judge a programmed chip of
+    // another kind blank, or an erased one programmed. Only an unknown type falls back to
+    // the flags.
+    const std::optional<uint32_t> type = device_type();
+    const KindFlags own = OwnKind(type).value_or(s.Kinds);
+    // An erased chip (word 0 all ones) is blank; only a fourth-generation one is left to
+    // its checksum.
+    bool valid = img[0] != 0xFFFF || (!fresh && own.KindT4);
     if (valid) {
-        const std::optional<uint32_t> type = device_type();
         SetKindOfType(s.Kinds, type, true);
-        switch (CheckImage(ChecksumKind(s.Kinds, type), img)) {
-            case Checksum::Holds:
-                break;
-            case Checksum::Fails:
-                valid = false;
-                break;
-            case Checksum::Untested:
-                valid = !word_127_test || img[127] != 0;
-                break;
-        }
+        valid = ImageChecks(own, img);
     }
     if (!valid) {
-        SetKindOfType(s.Kinds, device_type(), false);
+        SetKindOfType(s.Kinds, type, false);
         return kParseInvalid;
     }
 

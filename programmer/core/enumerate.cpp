@@ -43,6 +43,7 @@ struct RuleRow {
 constexpr Rule kAll{};
 constexpr Rule kNotB{0, Channel::NotB};
 constexpr Rule kNotLater{0, Channel::NotLater};
+constexpr Rule kFourthGeneration{Type(5), Channel::Any, true};
 constexpr Rule kSingleChannelBlank{Type(0) | Type(1), Channel::Any, false, true};
 
 constexpr RuleRow kRules[] = {
@@ -55,8 +56,10 @@ constexpr RuleRow kRules[] = {
     {Group::HsQuad, Purpose::Erase, {Type(7), Channel::NotLater}, kNotLater},
     {Group::HsQuad, Purpose::Program, {Type(7), Channel::NotLater}, {Type(7), Channel::NotLater}},
     {Group::HsQuad, Purpose::Read, kNotLater, kNotLater},
-    {Group::T4, Purpose::Erase, {Type(5), Channel::Any, true}, kAll},
-    {Group::T4, Purpose::Program, {Type(5), Channel::Any, true}, kSingleChannelBlank},
+    {Group::T4, Purpose::Erase, kFourthGeneration, kAll},
+    // The switch picks the blank chips of the kind selected, as it does for the others: a
+    // first- or second-generation chip would get a fourth-generation image.
+    {Group::T4, Purpose::Program, kFourthGeneration, kFourthGeneration},
     {Group::T4, Purpose::Read, kAll, kAll},
     {Group::Other, Purpose::Erase, kAll, kAll},
     {Group::Other, Purpose::Program, {Type(0) | Type(1)}, kSingleChannelBlank},

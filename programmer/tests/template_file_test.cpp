@@ -184,6 +184,12 @@ TEST_F(TemplateFile, MalformedTemplatesReadAsDefaults) {
     EXPECT_EQ(refused[1],
               "ERROR : The character \"\xE2\x82\xAC\" (U+20AC) in Product cannot be "
               "held by the chip's string descriptors");
+    EXPECT_EQ(RefusedCharacterLine('\n', "Product"),
+              "ERROR : The character (U+000A) in Product cannot be saved in a template");
+    // A second mark would hide the first section; the file is refused for it alone.
+    EXPECT_EQ(
+        TemplateCharacterErrors(IniDocument::Parse("\xEF\xBB\xBF\xEF\xBB\xBF[Basic Details]")),
+        std::vector<std::string>{"ERROR : The file begins with more than one byte order mark"});
 }
 
 TEST_F(TemplateFile, AMissingFileOrAFifoReadsAsDefaults) {

@@ -229,15 +229,18 @@ TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {
         {"invalid path sets no fourth generation", true, {}, 0xFFFF, 0x1111, true, 5, {}},
         {"bad checksum", true, {}, 0x0000, 0x1111, false, 1, {}},
         {"bad checksum, second generation", true, {}, 0x0000, 0x1111, false, 0, {.KindT2 = true}},
-        {"not fresh, word 127 zero",
+        {"not fresh, word 127 zero, no checksum holds",
          false,
          {.KindT2 = true},
          0,
          0,
-         true,
+         false,
          6,
          {.KindT2 = true, .Kind5D = true}},
         {"not fresh, blank", false, {}, 0xFFFF, 1, true, 0, {.KindT2 = true}},
+        // An erased or zeroed chip of another kind than the selected fourth generation.
+        {"erased dual, T4", false, {.KindT4 = 1}, 0xFFFF, 1, true, 4, {.KindDual = 1, .KindT4 = 1}},
+        {"zeroed quad, T4", false, {.KindT4 = 1}, 0, 0, false, 7, {.KindT4 = 1, .Kind5Q = 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,14 +275,30 @@ TEST_F(EepromParse, FourthGenerationWord66DecidesTheFifoModel) {
     EXPECT_TRUE(s.Kinds.KindT4Fifo);
 }
 
-TEST_F(EepromParse, UnknownTypeWordSkipsTheChecksum) {
+// A dual or high-speed image whose type word is unknown checks by either layout's
+// checksum, whatever kind is selected; by neither, it is blank.
+TEST_F(EepromParse, UnknownTypeWordTakesEitherChecksum) {
     auto& s = state();
     for (int type_word : {10, 12}) {
-        readback().fill(0x1234);
-        readback()[type_word] = 0x0099;
-        ClearProgramData();
-        EXPECT_EQ(ParseImage(s.ProgramData, true, TypeIs(type_word == 10 ? 4 : 6)), kParseOk);
-        EXPECT_EQ(s.EepromSizeText, "93C46");
+        for (int checksum_word : {63, 127, 0}) {
+            for (const KindFlags selected : {KindFlags{}, {.KindDual = true}, {.KindT4 = true}}) {
+                SCOPED_TRACE(std::to_string(type_word) + " " + std::to_string(checksum_word));
+                readback().fill(0x1234);
+                readback()[type_word] = 0x0099;
+                // a 64-word image leaves the upper half of a larger part 0
+                if (checksum_word == 63) std::fill_n(readback().begin() + 64, 64, 0);
+                if (checksum_word) {
+                    readback()[checksum_word] = ImageChecksum(readback(), checksum_word + 1);
+                }
+                s.Kinds = selected;
+                s.EepromSizeText = "93C46";
+                ClearProgramData();
+                const bool fresh = selected == KindFlags{};
+                EXPECT_EQ(ParseImage(s.ProgramData, fresh, TypeIs(type_word == 10 ? 4 : 6)),
+                          checksum_word ? kParseOk : kParseInvalid);
+                EXPECT_EQ(s.EepromSizeText, "93C46");
+            }
+        }
     }
 }
 
@@ -321,15 +340,14 @@ TEST_F(EepromParse, DescriptorsPointingAnywhereStayInsideImageAndBuffers) {
         auto& s = state();
         readback().fill(0x0041);
         readback()[0] = 0;
-        readback()[127] = 0;
-        readback()[10] = 0x0099;  // dual with an unknown type word: no checksum
+        readback()[10] = 0x0099;  // dual with an unknown type word: either checksum
         for (int w : {7, 8, 9}) readback()[w] = c.pointer;
         readback()[5] = 0x0008;
         ClearProgramData();
         s.EepromSizeText = c.size;
         s.Kinds = {.KindDual = true};
-        ASSERT_EQ(ParseImage(s.ProgramData, false, TypeIs(4)), kParseInvalid);  // word 127 = 0
-        readback()[127] = 0x0041;
+        ASSERT_EQ(ParseImage(s.ProgramData, false, TypeIs(4)), kParseInvalid);
+        readback()[63] = ImageChecksum(readback(), 64);
         ASSERT_EQ(ParseImage(s.ProgramData, false, TypeIs(4)), kParseOk);
         EXPECT_EQ(BufferText(s.ManufacturerBuffer).size(), c.chars);
         EXPECT_EQ(BufferText(s.SerialBuffer).size(), c.chars);

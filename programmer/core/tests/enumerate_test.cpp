@@ -57,15 +57,18 @@ TEST_F(UpperType, ModelBitMustMatchUnlessIgnored) {
 //   dual:   0 gen2 programmed, 1-2 dual blank (A, B), 3-4 dual programmed (A, B)
 //   hs:     0 gen2 programmed, 1-2 hs-dual blank, 3-4 hs-dual programmed, 5-8 hs-quad blank
 //   t4:     0 gen2 programmed, 1 gen4 blank, 2 gen4 programmed, 3 gen4 FIFO model blank,
-//           4 gen4 blank with a broken upper type
+//           4 gen4 blank with a broken upper type, 5 gen2 blank
 //   single: 0 gen1 blank, 1 gen2 programmed, 2-3 dual blank, 4 gen2 blank
 const std::vector<SimChip> kDualWorld = {Chip("gen2", "programmed"), Chip("dual"),
                                          Chip("dual", "programmed")};
 const std::vector<SimChip> kHsWorld = {Chip("gen2", "programmed"), Chip("hs-dual"),
                                        Chip("hs-dual", "programmed"), Chip("hs-quad")};
-const std::vector<SimChip> kT4World = {
-    Chip("gen2", "programmed"), Chip("gen4"), Chip("gen4", "programmed"),
-    Chip("gen4", "blank", "model fifo"), Chip("gen4", "blank", "words 64: 1234 1234")};
+const std::vector<SimChip> kT4World = {Chip("gen2", "programmed"),
+                                       Chip("gen4"),
+                                       Chip("gen4", "programmed"),
+                                       Chip("gen4", "blank", "model fifo"),
+                                       Chip("gen4", "blank", "words 64: 1234 1234"),
+                                       Chip()};
 const std::vector<SimChip> kSingleWorld = {Chip("gen1"), Chip("gen2", "programmed"), Chip("dual"),
                                            Chip()};
 // other:  0 gen2 programmed, upper half zero; 1 gen2 programmed; 2 gen2 blank
@@ -113,10 +116,11 @@ const RuleCase kRuleCases[] = {
     {"T4 erase", &kT4World, kT4, FindEraseTargets, false, {1, 2}, 1, 1},
     {"T4 program", &kT4World, kT4, FindProgramTargets, false, {1, 2}, 1, 1},
     {"T4 FIFO program", &kT4World, kT4Fifo, FindProgramTargets, false, {3}, 1, 0},
-    {"T4 read", &kT4World, kT4, FindReadTargets, false, {0, 1, 2, 3, 4}, 3, 2},
-    {"T4 erase blank", &kT4World, kT4, FindEraseTargets, true, {1, 3, 4}, 3, 2},
-    {"T4 program blank", &kT4World, kT4, FindProgramTargets, true, {}, 0, 0},
-    {"T4 read blank", &kT4World, kT4, FindReadTargets, true, {1, 3, 4}, 3, 2},
+    {"T4 read", &kT4World, kT4, FindReadTargets, false, {0, 1, 2, 3, 4, 5}, 4, 2},
+    {"T4 erase blank", &kT4World, kT4, FindEraseTargets, true, {1, 3, 4, 5}, 4, 2},
+    {"T4 program blank", &kT4World, kT4, FindProgramTargets, true, {1}, 1, 1},
+    {"T4 FIFO program blank", &kT4World, kT4Fifo, FindProgramTargets, true, {3}, 1, 0},
+    {"T4 read blank", &kT4World, kT4, FindReadTargets, true, {1, 3, 4, 5}, 4, 2},
     {"first erase", &kSingleWorld, kFirst, FindEraseTargets, false, {0, 1, 2, 3, 4}, 4, 1},
     {"first program", &kSingleWorld, kFirst, FindProgramTargets, false, {0, 1, 4}, 2, 1},
     {"second program", &kSingleWorld, kT2, FindProgramTargets, false, {0, 1, 4}, 2, 1},
