@@ -8,7 +8,7 @@
 //   Yield:  at_yield() ahead of each, and when the loop ends.
 //   Clear:  purge the link; purged().   Exit: close_logs().   Leave: leave().
 //   CreateNewFile: CreateNewFile().
-//   Controls: decoder().mode, decoder().DisplayON, decoder().Timechk.
+//   Controls: decoder().select_mode(), decoder().DisplayON, decoder().Timechk.
 #pragma once
 
 #include <cstdint>

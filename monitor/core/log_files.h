@@ -1,6 +1,8 @@
 // The monitor's two log files and their formats.
 // Decoded log (`LogStream`): one line per completed line, each ending CR LF; also the
-// switch notice and, from post-processing, "Time elapsed: " + ms + "mSec" lines.
+// switch notice and, from post-processing, "Time elapsed: " + ms + "mSec" lines. A line
+// is passed on unfinished at a start when the mode was changed during it or when it has
+// grown past 65,536 characters, so that each line begins with its number.
 // Raw capture file (`RawStream`), path = decoded log's path + "a": one record per chunk
 // read: "," + (ms since Start - 1000) + ";" + the chunk's characters + CR LF. Chunks of the
 // first second are recorded only once a capture has switched to post-processing (it
