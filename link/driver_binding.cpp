@@ -119,7 +119,10 @@ RL_STATUS RL_ResetDevice(RL_HANDLE h) {
     return call<decltype(::RL_ResetDevice)>("RL_ResetDevice", h);
 }
 RL_STATUS RL_Write(RL_HANDLE h, const void* bytes, uint32_t count, uint32_t* written) {
-    return call<decltype(::RL_Write)>("RL_Write", h, bytes, count, written);
+    const RL_STATUS st = call<decltype(::RL_Write)>("RL_Write", h, bytes, count, written);
+    // A write that sent less than asked failed for every caller, whatever it returned: the
+    // bytes left over would reach the board on their own.
+    return st == RL_OK && written && *written < count ? kShortWrite : st;
 }
 RL_STATUS RL_Read(RL_HANDLE h, void* buffer, uint32_t count, uint32_t* returned) {
     return call<decltype(::RL_Read)>("RL_Read", h, buffer, count, returned);
