@@ -60,11 +60,11 @@ void busy_wait(double secs) {
     }
 }
 
-// Writes `letter` CR and reads one byte into RxBuffer; the read's status, or nothing
-// when no link is open.
+// Writes `letter` CR and reads one byte into RxBuffer; `status` is the read's, or the
+// write's when that failed. False when no link is open.
 // Choice: with no link open (the About box over a closed monitor) nothing is sent, the
 // version text keeps the last answer, and CommsError tells the query failed.
-bool query_version(char letter, RL_STATUS& read_status) {
+bool query_version(char letter, RL_STATUS& status) {
     SharedState& s = shared();
     if (!s.USB_Handle) {
         s.CommsError = True;
@@ -72,11 +72,17 @@ bool query_version(char letter, RL_STATUS& read_status) {
     }
     const char frame[2] = {letter, '\r'};
     uint32_t written = 0;
-    fail_if(driver::RL_Write(s.USB_Handle, frame, 2, &written));
+    status = driver::RL_Write(s.USB_Handle, frame, 2, &written);
     s.BytesWritten = static_cast<int32_t>(written);
+    if (status != RL_OK) {
+        // The board was not asked, so a byte waiting now answers something else: the query
+        // ends as one that got no answer.
+        s.CommsError = True;
+        return true;
+    }
     uint32_t got = 0;
-    read_status = driver::RL_Read(s.USB_Handle, s.RxBuffer.data(), 1, &got);
-    s.USB_Status = static_cast<int32_t>(read_status);
+    status = driver::RL_Read(s.USB_Handle, s.RxBuffer.data(), 1, &got);
+    s.USB_Status = static_cast<int32_t>(status);
     s.BytesReturned = static_cast<int32_t>(got);
     return true;
 }

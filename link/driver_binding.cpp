@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,20 +29,32 @@ Binding& binding() {
     return b;
 }
 
-// Why `name` did not load. The loader searches on past a file it may not read and names
-// the last place it tried, so the file beside the program, where the loader looks for it,
-// is asked itself. One it can open has its reason in the loader's message.
-std::string load_failure(const std::string& name, const char* loader_says) {
-    if (name.find('/') == std::string::npos) {
-        const std::string beside = App_Folder() + '/' + name;
-        // Not blocking: a FIFO there must not hold the program.
-        const int fd = ::open(beside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
-        else if (errno != ENOENT)
-            return beside + ": " + std::strerror(errno);
+// What is wrong with the file beside the program that the loader would take for `name`;
+// empty when there is none there, or one it can open. The loader searches on past a file
+// it may not read and names only the last place it tried, so the file is asked itself.
+// `refuse` is set when the loader must not be let at it at all: its own open of a FIFO
+// would never return.
+std::string beside_failure(const std::string& name, bool& refuse) {
+    refuse = false;
+    const std::string folder = App_Folder();
+    if (name.find('/') != std::string::npos || folder.empty()) return {};
+    const std::string beside = folder + '/' + name;
+    struct stat st {};
+    if (::stat(beside.c_str(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT && ::lstat(beside.c_str(), &st) != 0) return {};
+        return beside + (err == ENOENT ? ": is a link to a missing file"
+                                       : std::string(": ") + std::strerror(err));
     }
-    return loader_says ? loader_says : "";
+    if (!S_ISREG(st.st_mode)) {
+        refuse = true;
+        return beside + ": not a regular file";
+    }
+    // Not blocking: a FIFO put there since the stat must not hold the program either.
+    const int fd = ::open(beside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return beside + ": " + std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 void* lookup(const char* symbol) {
@@ -50,15 +63,19 @@ void* lookup(const char* symbol) {
     // A library that failed to load is tried again at the next call: it may have been
     // installed in between.
     dlerror();  // a reason left by another dl call is not this one's
-    if (!b.library) b.library = dlopen(b.name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string beside;
+    if (!b.library) {
+        bool refuse = false;
+        beside = beside_failure(b.name, refuse);
+        if (!refuse) b.library = dlopen(b.name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     void* fn = b.library ? dlsym(b.library, symbol) : nullptr;
     if (fn) {
         b.functions.emplace(symbol, fn);
         return fn;
     }
     const char* loader_says = dlerror();
-    const std::string why =
-        b.library ? (loader_says ? loader_says : "") : load_failure(b.name, loader_says);
+    const std::string why = !b.library && !beside.empty() ? beside : loader_says ? loader_says : "";
     // The windows only say that no board was found; the reason goes here, once each,
     // though every call tries again.
     if (!why.empty() && b.reported.insert(why).second)
@@ -119,7 +136,10 @@ RL_STATUS RL_ResetDevice(RL_HANDLE h) {
     return call<decltype(::RL_ResetDevice)>("RL_ResetDevice", h);
 }
 RL_STATUS RL_Write(RL_HANDLE h, const void* bytes, uint32_t count, uint32_t* written) {
-    return call<decltype(::RL_Write)>("RL_Write", h, bytes, count, written);
+    const RL_STATUS st = call<decltype(::RL_Write)>("RL_Write", h, bytes, count, written);
+    // A write that sent less than asked failed for every caller, whatever it returned: the
+    // bytes left over would reach the board on their own.
+    return st == RL_OK && written && *written < count ? kShortWrite : st;
 }
 RL_STATUS RL_Read(RL_HANDLE h, void* buffer, uint32_t count, uint32_t* returned) {
     return call<decltype(::RL_Read)>("RL_Read", h, buffer, count, returned);

@@ -13,6 +13,8 @@ namespace velmora::driver {
 // Status of a call whose library or function could not be bound. Not 4: the reply reader
 // takes 4 as a good read.
 inline constexpr RL_STATUS kDriverMissing = RL_OTHER_ERROR;
+// Status of an RL_Write that returned 0 but wrote fewer bytes than it was given.
+inline constexpr RL_STATUS kShortWrite = RL_OTHER_ERROR;
 
 // Name handed to dlopen ("librawlnk.so"). Changing it drops every binding made so far;
 // tests use it to show what a missing library does.

@@ -96,8 +96,9 @@ bool block_data(uint8_t count, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-// The writes of one frame. Once one fails nothing more of the frame goes out: its rest
-// alone would reach the board as a request of its own.
+// The writes of one frame. Once one fails (a short write counts, see driver::RL_Write)
+// nothing more of the frame goes out: its rest alone would reach the board as a request
+// of its own.
 class FrameWriter {
   public:
     void write(const void* bytes, int count) {

@@ -155,12 +155,24 @@ TEST_F(SimBoard, SilentBoardGivesZeroAlsoAfterAnotherReadFilledTheBuffer) {
 }
 
 TEST_F(SimBoard, VersionWKeepsVAnswerWhenItsReadFails) {
-    load("board b\n serial S1\n firmware 7\n");
+    load("board b\n serial S1\n firmware 7\n device 0x16 battery\n");
     Initialize_Variables();
     Read_Version_V();
     RLSIM_InjectFault(0, "read_status_4", 1, 0);
     Read_Version_W();  // a read status other than 0 does not count for "W"
     EXPECT_EQ(shared().FirmwareVersionText, "7");
+
+    // A query that did not go out whole reads nothing: a byte still waiting is no answer.
+    const uint8_t earlier[] = {'4', 0x16, 0x09, 13};
+    uint32_t written = 0;
+    ASSERT_EQ(RL_Write(shared().USB_Handle, earlier, 4, &written), RL_OK);
+    RLSIM_AdvanceMicros(10000);
+    RLSIM_InjectFault(0, "short_write", 2, 0);
+    Read_Version_W();
+    EXPECT_EQ(shared().FirmwareVersionText, "7");
+    Read_Version_V();
+    EXPECT_EQ(shared().FirmwareVersionText, "0");
+    EXPECT_EQ(shared().CommsError, True);
 }
 
 TEST_F(SimBoard, VersionQueriesWithNoLinkOpenSendNothing) {

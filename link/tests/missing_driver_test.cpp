@@ -1,6 +1,6 @@
 // A driver library that cannot be loaded is a failed call, never a crash: with a board
 // attached, start-up still completes, without it.
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "driver_binding.h"
@@ -45,18 +45,17 @@ TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     EXPECT_TRUE(doubles.ui.messages.empty());  // the console, not this layer, tells the user
     EXPECT_EQ(RLSIM_IsOpen(0), 0);
 
-    // Unreadable beside the program: its own reason, not the last place searched.
-    const std::string unreadable = App_Folder() + "/librawlnk-unreadable.so";
-    ::close(::creat(unreadable.c_str(), 0));
-    driver::set_library_name("librawlnk-unreadable.so");
-    EXPECT_EXIT(
-        {
-            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(2);
-            Initialize_Variables();
-            _exit(0);
-        },
-        ::testing::ExitedWithCode(0), "unreadable.so: Permission denied\n$");
-    ::unlink(unreadable.c_str());
+    // A FIFO beside the program, where the loader looks first, is refused unopened, with
+    // its own reason, once.
+    const std::string beside = App_Folder() + "/librawlnk-beside.so";
+    ::unlink(beside.c_str());
+    ASSERT_EQ(::mkfifo(beside.c_str(), 0600), 0);
+    driver::set_library_name("librawlnk-beside.so");
+    ::testing::internal::CaptureStderr();
+    Initialize_Variables();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "velmora: cannot use the driver library: " + beside + ": not a regular file\n");
+    ::unlink(beside.c_str());
 }
 
 TEST_F(MissingDriver, TransactionAndVersionQueriesFailAndReturn) {

@@ -150,23 +150,27 @@ TEST_F(SimBoard, ReadWithStatus4AndAByteIsGood) {
     EXPECT_EQ(shared().USB_Handle, link);
 }
 
-// The rest of a block whose head failed would be a request of its own (FF FF to 09).
+// The rest of a block whose head failed would be a request of its own (FF FF to 09). A
+// write that returned 0 but sent less than asked (then the head is logged) failed as much.
 TEST_F(SimBoard, WriteFailureEndsTheFrameAndNoReplyAfterItClearsTheError) {
     start();
     RL_HANDLE link = shared().USB_Handle;
     console.block_data = "33\r\n16\r\n09\r\nFF\r\nFF\r\n";
-    for (const char* letter : {"F", "T", "4", "G"}) {
+    const std::pair<const char*, const char*> runs[] = {
+        {"F", ""},           {"T", ""},           {"4", ""},           {"G", ""},
+        {"F", "46 16 40\n"}, {"T", "54 16 40\n"}, {"4", "34 16 40\n"}, {"G", "47 16 40\n"}};
+    for (const auto& [letter, head] : runs) {
         // An earlier request's reply (34 12) still waits in the queue when this write fails.
         const uint8_t earlier[] = {'4', 0x16, 0x09, 13};
         uint32_t written = 0;
         ASSERT_EQ(RL_Write(shared().USB_Handle, earlier, 4, &written), RL_OK);
         RLSIM_AdvanceMicros(10000);
         take_log();
-        RLSIM_InjectFault(0, "write_fail", 1, 0);
+        RLSIM_InjectFault(0, *head ? "short_write" : "write_fail", 1, 0);
         request(letter, 0x16, 0x40);
         shared().BlockCount = 5;
         SMB_Transaction();
-        EXPECT_EQ(take_log(), "") << letter;
+        EXPECT_EQ(take_log(), head) << letter;
         EXPECT_EQ(shared().CommsError, True) << letter;   // and so recovered
         EXPECT_EQ(shared().ReadErrFlag, True) << letter;  // the panel shows "Err"
         EXPECT_EQ(shared().Reply1, 0) << letter;          // nothing of the old reply taken

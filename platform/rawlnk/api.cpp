@@ -194,13 +194,20 @@ RL_STATUS RL_Write(RL_HANDLE h, const void* bytes, uint32_t count, uint32_t* wri
         *written = 0;
         if (count > 0 && !bytes) return RL_INVALID_PARAMETER;
         if (const auto s = d.port->faults.take(Fault::WriteFail)) return *s;
+        RL_STATUS status = RL_OK;
+        uint32_t sent = count;
+        if (count > 0)
+            if (const auto s = d.port->faults.take(Fault::ShortWrite)) {
+                status = *s;
+                sent = count - 1;
+            }
         const auto* p = static_cast<const uint8_t*>(bytes);
         const uint64_t now = sim.clock.now_ns();
         d.port->pump(now);
-        d.port->log_write(p, count);
-        d.port->host_write(p, count, now);
-        *written = count;
-        return RL_OK;
+        d.port->log_write(p, sent);
+        d.port->host_write(p, sent, now);
+        *written = sent;
+        return status;
     });
 }
 

@@ -16,6 +16,7 @@ enum class Fault {
     ReadStatus4,  // reads return status 4 with their bytes
     ReadStatus,   // reads fail with the status `value`, no byte
     WriteFail,
+    ShortWrite,  // RL_Write succeeds but sends all but the last byte
     OpenFail,
     Removed,  // the device is gone: every later call fails
     EeReadFail,
@@ -33,12 +34,13 @@ struct FaultInfo {
     RL_STATUS status;  // what the call returns when `value` names none
 };
 
-inline constexpr std::array<FaultInfo, 14> kFaults = {{
+inline constexpr std::array<FaultInfo, 15> kFaults = {{
     {Fault::NoReply, "no_reply", RL_OK},
     {Fault::ShortReply, "short_reply", RL_OK},
     {Fault::ReadStatus4, "read_status_4", RL_IO_ERROR},
     {Fault::ReadStatus, "read_status", RL_OTHER_ERROR},
     {Fault::WriteFail, "write_fail", RL_IO_ERROR},
+    {Fault::ShortWrite, "short_write", RL_OK},
     {Fault::OpenFail, "open_fail", RL_DEVICE_NOT_OPENED},
     {Fault::Removed, "removed", RL_DEVICE_NOT_FOUND},
     {Fault::EeReadFail, "ee_read_fail", RL_EEPROM_READ_FAILED},

@@ -42,7 +42,8 @@ void RLSIM_AdvanceMicros(uint64_t us);
 
 /* Faults, by device index; count = how many calls it applies to (-1 = until cleared).
  * Names: "no_reply", "short_reply", "read_status_4", "read_status" (value = status),
- * "write_fail", "open_fail", "removed", "ee_read_fail", "ee_write_fail", "ee_erase_fail",
+ * "write_fail", "short_write" (RL_Write sends all but the last byte and returns value),
+ * "open_fail", "removed", "ee_read_fail", "ee_write_fail", "ee_erase_fail",
  * "latency_fail", "cycle_fail", "info_fail" (RL_GetDeviceInfo fails and fills nothing),
  * "list_fail" (the number-only RL_ListDevices fails and leaves the count as it was; the
  * count belongs to no device, so the fault acts whichever device holds it, and the
