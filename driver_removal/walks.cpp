@@ -147,7 +147,7 @@ void RemoveClassKeys(const char* key) {
         // A path too long for the buffer is never cut into another path; the file it names
         // may be there, so its key stays.
         const bool joined = JoinPath(path, InfDir, c.inf.c_str());
-        const std::string shown = joined ? path : InfDir + c.inf;
+        const std::string shown = joined ? path : WindowsFolderText() + "inf\\" + c.inf;
         std::printf("Unlinking %s...", shown.c_str());
         if (!joined) {
             PrintResult(false, shown);

@@ -174,8 +174,9 @@ TEST_F(DefaultImage, ASecondRunOnTheCleanedMachineIsQuietAndChangesNothing) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Press("btnOK"), "Mask =    :00000000\nDriver cleanup completed.\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "winsys: cannot save " + dir / "hive.txt" +
-                  ": it was changed after it was read; the registry was not changed\n");
+              "winsys: " + dir / "hive.txt" +
+                  " was changed after this run last read or saved it; what it holds is not "
+                  "what the run left\n");
     EXPECT_EQ(ui.ui.message_texts().back(), kIncompleteText);
     EXPECT_EQ(read_file(dir / "hive.txt"), installed);
 }

@@ -200,11 +200,12 @@ namespace {
 // Between tries for a folder lock another process holds.
 constexpr std::chrono::milliseconds kLockPoll{20};
 
-// The folder's file name for `path`, and the folder opened.
-Fd open_folder_of(const std::string& path, std::string* name) {
+// The folder's file name for `path`, and the folder opened with `how` (O_RDONLY to lock
+// it, O_PATH to only look up names in it).
+Fd open_folder_of(const std::string& path, std::string* name, int how) {
     const size_t slash = path.rfind('/');
     *name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return Fd(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return Fd(::open(folder_of(path).c_str(), how | O_DIRECTORY | O_CLOEXEC));
 }
 
 // Whether `name` in `dir` holds exactly `expected` (Yes); *cause is the errno of a failure.
@@ -243,7 +244,7 @@ bool lock_folder(int dir, std::chrono::milliseconds wait) {
 Replaced replace_file_if_unchanged(const std::string& path, std::string_view expected,
                                    std::string_view bytes, std::chrono::milliseconds lock_wait) {
     std::string name;
-    const Fd dir = open_folder_of(path, &name);
+    const Fd dir = open_folder_of(path, &name, O_RDONLY);
     if (!dir.ok()) return Replaced::Failed;
     if (!lock_folder(dir.get(), lock_wait))  // going on unlocked could lose a change
         return errno == EWOULDBLOCK ? Replaced::Locked : Replaced::Failed;
@@ -261,7 +262,8 @@ Replaced replace_file_if_unchanged(const std::string& path, std::string_view exp
 
 Replaced check_file_unchanged(const std::string& path, std::string_view expected) {
     std::string name;
-    const Fd dir = open_folder_of(path, &name);
+    // A folder that may be entered but not listed still lets its files be read.
+    const Fd dir = open_folder_of(path, &name, O_PATH);
     if (!dir.ok()) return errno == ENOENT ? Replaced::Gone : Replaced::Failed;
     int cause = 0;
     const Replaced result = compare_at(dir.get(), name, expected, &cause);

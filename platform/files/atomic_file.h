@@ -98,7 +98,8 @@ Replaced replace_file_if_unchanged(const std::string& path, std::string_view exp
                                    std::string_view bytes,
                                    std::chrono::milliseconds lock_wait = kFolderLockWait);
 // Only the look of replace_file_if_unchanged, writing nothing and taking no lock (a
-// rename replaces a file whole): Yes while `path` still holds exactly `expected`.
+// rename replaces a file whole), so the folder need only be entered, not listed: Yes while
+// `path` still holds exactly `expected`.
 Replaced check_file_unchanged(const std::string& path, std::string_view expected);
 
 }  // namespace platform::files

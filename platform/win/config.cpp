@@ -1,5 +1,7 @@
 #include "config.h"
 
+#include <algorithm>
+
 #include "files/text_file.h"
 #include "security.h"
 #include "text_fields.h"
@@ -29,6 +31,16 @@ bool parse_version(std::string_view s, OsVersion* v) {
     if (!decimal(s.substr(0, dot), &major) || !decimal(s.substr(dot + 1), &minor)) return false;
     *v = {static_cast<uint32_t>(major), static_cast<uint32_t>(minor)};
     return true;
+}
+
+// Whether a name of `path` is too long for Windows, separators being "\\" and "/".
+bool has_long_name(std::string_view path) {
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find_first_of("\\/", start), path.size());
+        if (characters(path.substr(start, end - start)) > kMaxNameLength) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -66,6 +78,10 @@ bool parse_config(std::string_view text, Config* out, TextError* error) {
                 return fail(error, number,
                             "windir is too long (" + std::to_string(length) +
                                 " characters; at most " + std::to_string(MAX_PATH - 1) + ")");
+            if (!windir && !full_path_name(value) && has_long_name(value))
+                return fail(error, number,
+                            "windir has a name longer than " + std::to_string(kMaxNameLength) +
+                                " characters");
             if (windir || !full_path_name(value))
                 return fail(error, number, "windir wants a drive-absolute path, once");
             windir = true;

@@ -298,9 +298,12 @@ std::optional<std::string> named_root(const std::string& named, std::string* err
         shown += " (relative to " + (cwd.empty() ? "a current folder that is gone" : cwd) + ")";
         if (!cwd.empty()) root = (fs::path(cwd) / named).string();
     }
+    // "file/" fails to stat as no folder; without its slashes it is seen for the file it is.
+    std::string bare = root;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
     struct stat st {};
     const char* fault = nullptr;
-    if (::stat(root.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+    if (::stat(bare.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
         fault = S_ISREG(st.st_mode) ? " is a file, not a machine's folder; "
                                     : " is not a machine's folder; ";
     else if (!exists_at(fs::path(root) / kConfigFileName) &&

@@ -33,7 +33,7 @@ bool less_no_case(std::string_view a, std::string_view b) {
 
 size_t characters(std::string_view s) {
     size_t count = 0;
-    for (size_t i = 0; i < s.size(); ++count) {
+    for (size_t i = 0; i < s.size();) {
         const auto lead = static_cast<unsigned char>(s[i]);
         const size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
                               : lead >= 0xE0 && lead <= 0xEF ? 3
@@ -43,7 +43,9 @@ size_t characters(std::string_view s) {
         while (n < length && i + n < s.size() &&
                (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
             ++n;
-        i += n == length ? n : 1;  // a broken sequence counts byte by byte
+        // A broken sequence counts byte by byte; one past U+FFFF takes two UTF-16 units.
+        count += n == length && length == 4 ? 2 : 1;
+        i += n == length ? n : 1;
     }
     return count;
 }

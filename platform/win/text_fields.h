@@ -15,8 +15,9 @@ bool equal_no_case(std::string_view a, std::string_view b);
 // The order in which the system lists names: by upper-cased ASCII letters.
 bool less_no_case(std::string_view a, std::string_view b);
 
-// The characters of a UTF-8 text, as Windows counts a path's length; a byte that is not
-// part of a whole sequence counts as one.
+// The characters of a UTF-8 text as Windows counts a path's length, in UTF-16 units (a
+// character past U+FFFF counts two); a byte that is not part of a whole sequence counts
+// as one.
 size_t characters(std::string_view s);
 
 // The lines of a text, each without its "\n" or "\r\n"; no empty line after a final "\n".

@@ -6,7 +6,7 @@ namespace platform::win {
 namespace {
 
 bool valid_file_name(std::string_view name) {
-    if (name.empty() || name.size() > 255) return false;
+    if (name.empty() || characters(name) > kMaxNameLength) return false;
     for (char ch : name) {
         auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || std::string_view("<>:\"|?*").find(ch) != std::string_view::npos)

@@ -8,6 +8,9 @@
 
 namespace platform::win {
 
+// The most characters (as text_fields' characters() counts them) of one name in a path.
+inline constexpr size_t kMaxNameLength = 255;
+
 // The parts of a drive-absolute path: the drive ("C:", letter upper-cased) and then each
 // name. "/" counts as "\", repeated separators fold, "." is dropped and ".." takes the
 // name before it back (never above the drive root); a name's trailing dots and spaces are

@@ -72,9 +72,23 @@ bool WinSystem::persist() {
 
 bool WinSystem::hive_file_kept() {
     if (hive_file_.empty()) return true;
+    if (hive_lost_) return false;  // a save found it so and said it
     errno = 0;
     const files::Replaced now = files::check_file_unchanged(hive_file_, hive_text_);
-    return now == files::Replaced::Yes || keep_save_failure(now);
+    const int reason = errno;
+    // Saves may all have gone through: these lines say only what became of the file since.
+    if (now == files::Replaced::Changed)
+        save_failure_ = "winsys: " + hive_file_ +
+                        " was changed after this run last read or saved it; what it holds is "
+                        "not what the run left";
+    else if (now == files::Replaced::Gone)
+        save_failure_ = "winsys: " + hive_file_ +
+                        " is gone; it was removed after this run last read or saved it";
+    else if (now != files::Replaced::Yes)
+        save_failure_ = "winsys: cannot check " + hive_file_ + ": " +
+                        (reason ? std::strerror(reason) : "the system gave no reason") +
+                        "; what it holds may not be what the run left";
+    return now == files::Replaced::Yes;
 }
 
 bool WinSystem::keep_save_failure(files::Replaced how) {
@@ -83,9 +97,11 @@ bool WinSystem::keep_save_failure(files::Replaced how) {
     switch (how) {
         case files::Replaced::Changed:
             why = "it was changed after it was read";
+            hive_lost_ = true;
             break;
         case files::Replaced::Gone:
             why = "it is gone";
+            hive_lost_ = true;
             break;
         case files::Replaced::Locked:
             why = "another program holds the lock (flock) on " +

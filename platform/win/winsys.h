@@ -89,8 +89,9 @@ class WinSystem {
     // while every save succeeded. Cleared by take_save_failure().
     std::string take_save_failure() { return std::exchange(save_failure_, {}); }
     // Whether hive.txt still holds what was read or last saved, looked at without writing:
-    // what was judged in memory is what is there. When not, false and the reason is kept
-    // as a failed save's is.
+    // what was judged in memory is what is there. When not, false, and a line saying what
+    // became of the file is kept as a failed save's reason is, unless a save already said
+    // the file was changed or gone.
     bool hive_file_kept();
     // How long a save waits for another program's lock on the machine's folder; after one
     // save gave up, the later ones do not wait.
@@ -113,7 +114,7 @@ class WinSystem {
     bool handle_grants(const OpenKey& open, uint32_t rights) const;
     // Saves the hive; false when it could not be written, with the reason kept.
     bool persist();
-    // Keeps why a save (or the look of hive_file_kept) found it could not go on; false.
+    // Keeps why a save could not be made; false.
     bool keep_save_failure(files::Replaced how);
 
     Config config_;
@@ -124,6 +125,7 @@ class WinSystem {
     // hive.txt as read, then as last saved: a save replaces only a file that still holds it.
     std::string hive_text_;
     std::string save_failure_;
+    bool hive_lost_ = false;  // a save found hive.txt changed or gone
     std::chrono::milliseconds lock_wait_ = files::kFolderLockWait;
     std::map<Hkey, OpenKey> keys_;
     std::map<Handle, uint32_t> tokens_;

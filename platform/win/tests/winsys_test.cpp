@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -259,16 +260,18 @@ TEST_F(MachineFolder, ADamagedHiveIsReportedAndNothingIsWritten) {
     write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nwindir=C:\\" + std::string(257, 'w'));
     EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
     EXPECT_NE(error.find("2: windir is too long (260 characters; at most 259)"), error.npos);
-    // Characters, not bytes: 259 of two bytes each are not too long, 260 are.
-    for (const int n : {256, 257}) {
+    // Counted in UTF-16 units, not bytes: 259 are not too long, 260 are; a name holds 255.
+    const std::string e = "\xC3\xA9", face = "\xF0\x9F\x98\x80";
+    for (const auto& [n, unit, fault] :
+         std::vector<std::tuple<int, std::string, std::string>>{{255, e, "are required"},
+                                                                {257, e, "(260 characters"},
+                                                                {256, e, "name longer"},
+                                                                {128, face, "name longer"}}) {
         std::string windir = "C:\\";
-        for (int i = 0; i < n; ++i) windir += i % 100 == 99 ? "\\" : "\xC3\xA9";
+        for (int i = 0; i < n; ++i) windir += unit;
         write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nwindir=" + windir);
         EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
-        EXPECT_NE(error.find(n == 256 ? "platform, windir and user are required"
-                                      : "2: windir is too long (260 characters; at most 259)"),
-                  error.npos)
-            << error;
+        EXPECT_NE(error.find(fault), error.npos) << error;
     }
     // A FIFO in the hive's place is a file that cannot be read, not a wait for a writer.
     ASSERT_TRUE(win::write_default_image(dir.path(), &error)) << error;
@@ -308,10 +311,16 @@ TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
               "winsys: cannot save " + dir / "hive.txt" +
                   ": it was changed after it was read; the registry was not changed");
     EXPECT_FALSE(second->hive_file_kept());  // no save needed, yet the file is not the one read
-    EXPECT_EQ(second->take_save_failure(),
-              "winsys: cannot save " + dir / "hive.txt" +
-                  ": it was changed after it was read; the registry was not changed");
+    EXPECT_EQ(second->take_save_failure(), "");
     EXPECT_TRUE(first->hive_file_kept());
+    // Another user, who may enter the folder but not list it, looks without a word.
+    if (::geteuid() == 0) {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0711));
+        ::setfsuid(65534);  // nobody, as far as files go
+        struct stat st {};  // where the test's folders lie beyond nobody's reach, nothing to try
+        EXPECT_TRUE(::stat((dir / "hive.txt").c_str(), &st) != 0 || first->hive_file_kept());
+        ::setfsuid(0);
+    }
     // Another program holding the folder's lock: the save gives up and says so.
     {
         const Fd folder(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
@@ -343,8 +352,9 @@ TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
                                           ": File too large; the registry was not changed");
     std::filesystem::remove(dir / "hive.txt");
     EXPECT_FALSE(w->hive_file_kept());
-    EXPECT_EQ(w->take_save_failure(), "winsys: cannot save " + dir / "hive.txt" +
-                                          ": it is gone; the registry was not changed");
+    EXPECT_EQ(w->take_save_failure(), "winsys: " + dir / "hive.txt" +
+                                          " is gone; it was removed after this run last read or "
+                                          "saved it");
 }
 
 TEST_F(MachineFolder, ASaveNeverWritesThroughALinkPlantedBesideTheHive) {
