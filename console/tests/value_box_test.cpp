@@ -69,6 +69,16 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
              q.set_CmdProtocol_Text("Read Word"), pick_format(q, "Exp5b Man11b");
          },
          " "},
+        {[](CommandPanel& q) {
+             pick_item(q.CmdProtocol, "Write Word"), pick_format(q, "Exp(2^X) Manual input");
+             type_over(q.Xtext, "-13"), type_over(q.Linear16bit, "1.5");
+         },
+         "30 00"},
+        {[](CommandPanel& q) { type_over(q.Xtext, "-"); }, "30 00"},  // not yet an exponent
+        {[](CommandPanel& q) {  // bytes typed by hand are the user's
+             type_over(q.txt_RW_MSByte, "10"), pick_format(q, "Exp5b Man11b");
+         },
+         "10 00"},
     };
     for (const auto& [change, shown] : changes) {
         change(p);
@@ -88,14 +98,18 @@ TEST_F(ValueBox, NumbersAreReadInTheUsersFormat) {
 TEST_F(ValueBox, OverflowShowsItsMessageThenEmptiesTheBytesWhichNoSendTakes) {
     CommandPanel& p = pmbus_writer(0, "Exp5b Man11b");
     p.txt_Device_Cmd->setText(QStringLiteral("21"));
-    std::string at_message;
-    ui.ui.on_message = [&](const platform::ui::MessageBox&) { at_message = bytes(p); };
     p.Linear16bit->setText(QStringLiteral("1"));
     ASSERT_EQ(bytes(p), "F8 02");
+    p.Nonstop->setChecked(true);
+    std::string at_message;
+    ui.ui.on_message = [&](const platform::ui::MessageBox&) {
+        c->Timer_1sec_Timer();  // the repeat timer runs on while the box is open
+        at_message = bytes(p) + writes();
+    };
     p.Linear16bit->setText(QStringLiteral("3000"));
     EXPECT_EQ(ui.ui.message_texts(),
               std::vector<std::string>{"Number overflow, please clear and reenter"});
-    EXPECT_EQ(at_message, "F8 02") << "the message comes before the bytes";
+    EXPECT_EQ(at_message, " ") << "emptied and stopped before the box opens";
     EXPECT_EQ(bytes(p), " ");
     EXPECT_EQ(p.Linear16bit->text(), "3000");
 
