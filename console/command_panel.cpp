@@ -145,7 +145,13 @@ void CommandPanel::connect_handlers() {
     });
     connect(CmdProtocol, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (Nonstop->isChecked() && text != repeat_type_) Nonstop->setChecked(false);
+        bytes_from_value_ = false;
     });
+    // Bytes typed, pasted, loaded or shown from a reply are no longer the conversion's.
+    for (QLineEdit* byte_box : {txt_RW_LSByte, txt_RW_MSByte})
+        connect(byte_box, &QLineEdit::textChanged, this, [this] {
+            if (!writing_value_bytes_) bytes_from_value_ = false;
+        });
     connect(txt_Device_Cmd, &QLineEdit::textChanged, this, [this] { txt_Device_Cmd_Change(); });
     connect(txt_Device_Addr, &QLineEdit::textChanged, this, [this] { txt_Device_Addr_Change(); });
     connect(Linear16bit, &QLineEdit::textChanged, this, [this] { Linear16bit_Change(); });
@@ -229,6 +235,7 @@ void CommandPanel::CmdProtocol_Click() {
     set_vis(label_RW_MSByte, l.high.vis);
     apply_look(txt_RW_MSByte, l.high.look);
     apply_look(Linear16bit, l.value);
+    bytes_from_value_ = false;  // the "0" written below converts only where it encodes
     write_box(Linear16bit, QString());
 }
 
@@ -246,10 +253,6 @@ void CommandPanel::Send_Click() {
 
 void CommandPanel::Check_Cmd_Protocol() {
     velmora::Check_Cmd_Protocol(*this, current_bus_mode());
-}
-
-void CommandPanel::Send_Page_First() {
-    velmora::Send_Page_First(*this);
 }
 
 void CommandPanel::Clamp_Page_Number() {

@@ -86,7 +86,6 @@ class CommandPanel : public QWidget, private PanelFields {
     bool Result_Answers() const;
     void Send_Click();  // cmd_Send_Click / Send1_Click..Send8_Click
     void Check_Cmd_Protocol();
-    void Send_Page_First();
     void Clamp_Page_Number();
     void Send_SW_MB905_Cmd();
     void txt_Device_Cmd_Change();
@@ -118,6 +117,10 @@ class CommandPanel : public QWidget, private PanelFields {
     const int n_;
     QString repeat_type_;           // the type text when the repeat box was ticked
     bool conversion_held_ = false;  // see set_text_unconverted
+    // Whether the data bytes are the ones the value conversion wrote last: a new format or
+    // exponent encodes the value again only over those.
+    bool bytes_from_value_ = false;
+    bool writing_value_bytes_ = false;
 };
 
 }  // namespace velmora

@@ -1,8 +1,10 @@
 // A command panel's value box, format list and exponent box: the rules live in the
 // formats library; these handlers move its texts into the boxes.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include "command_panel.h"
 #include "mod_Miscellaneous_Subroutines.h"
@@ -23,10 +25,16 @@ void CommandPanel::Linear16bit_Change() {
     const formats::ValueEntryOutcome out = formats::value_entry_outcome(
         current_bus_mode(), {protocol, value, command, format, xtext}, user_number_format());
     if (out.value_to_zero) write_box(Linear16bit, QStringLiteral("0"));  // runs this again first
-    if (!out.message.empty()) platform::ui::show_message(out.message);
-    if (!out.write_bytes) return;
-    write_box(txt_RW_LSByte, qs(out.bytes.ls_byte));
-    write_box(txt_RW_MSByte, qs(out.bytes.ms_byte));
+    if (out.write_bytes) {
+        const QScopedValueRollback<bool> own(writing_value_bytes_, true);
+        write_box(txt_RW_LSByte, qs(out.bytes.ls_byte));
+        write_box(txt_RW_MSByte, qs(out.bytes.ms_byte));
+        bytes_from_value_ = true;
+    }
+    if (out.message.empty()) return;
+    // Stopped before the box opens, as for an invalid entry: ticks run while it is open.
+    if (Nonstop->isChecked()) Stop_Repeat_All();
+    platform::ui::show_message(out.message);
 }
 
 void CommandPanel::TranslationMode_Click() {
@@ -63,7 +71,10 @@ void CommandPanel::Xtext_Change() {
 void CommandPanel::Reencode_Value(formats::SettingChange change) {
     // An empty value box would become "0": only a value the user gave is encoded again.
     if (conversion_held_ || Linear16bit->text().isEmpty()) return;
-    if (formats::change_reencodes(current_bus_mode(), ss(TranslationMode->currentText()), change))
+    const std::string format = ss(TranslationMode->currentText());
+    const std::string xtext = ss(Xtext->text());
+    if (formats::change_reencodes(current_bus_mode(), {{}, {}, {}, format, xtext}, change,
+                                  bytes_from_value_))
         Linear16bit_Change();
 }
 

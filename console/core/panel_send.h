@@ -44,7 +44,7 @@ void Check_Cmd_Protocol(PanelFields& panel, BusMode mode);
 // The PAGE write ahead of the request when "Send Page # First" is ticked. With `write`
 // false (a request that will be refused) the page is clamped and the address checked, but
 // nothing is written.
-void Send_Page_First(PanelFields& panel, bool write = true);
+void Send_Page_First(PanelFields& panel, bool write);
 // Holds EntryLSB in 0..7 and rewrites PageNumber when it had to.
 void Clamp_Page_Number(PanelFields& panel);
 // Copies the entry values into the request block, runs the transaction and stores the

@@ -31,11 +31,13 @@ struct ValueEntry {
 // Steps for `Linear16bit_Change`, applied in this order:
 // 1. value_to_zero: write "0" into `Linear16bit` (that write runs the handler once for
 //    "0"; the outcome below is already the one for "0").
-// 2. message not empty: show it (OK button only).
-// 3. write_bytes: `txt_RW_LSByte` := bytes.ls_byte, then `txt_RW_MSByte` := bytes.ms_byte.
+// 2. write_bytes: `txt_RW_LSByte` := bytes.ls_byte, then `txt_RW_MSByte` := bytes.ms_byte.
 //    Every failure (no number, overflow, a negative value, a Smart Battery text without a
 //    leading number) writes both boxes empty, so that no send takes the panel; the value
 //    box keeps its text.
+// 3. message not empty: a repeating panel stops repeating, as for an invalid entry, then
+//    the message shows (OK button only). The bytes are emptied and the repetition ended
+//    before the box opens, since the repeat timer keeps running while it is open.
 struct ValueEntryOutcome {
     bool value_to_zero = false;
     std::string message;
@@ -47,11 +49,14 @@ ValueEntryOutcome value_entry_outcome(BusMode mode, const ValueEntry& entry,
                                       const NumberFormat& number_format = {});
 
 // A change of the format text or of the exponent runs the conversion of the value box again
-// where the new setting converts (PMBus mode: "Exp5b Man11b", or "Exp(2^X) Manual input",
-// which alone reads the exponent), so the data bytes always encode the value and format
-// shown. Any other format, and Smart Battery mode, keep the bytes.
+// only over data bytes that the conversion itself wrote last (`bytes_from_value`): bytes
+// typed, pasted, loaded, shown from a reply, or kept through a type change or a mode switch
+// are the user's and stay, as a format pick leaves them. It runs where the panel's setting
+// converts: PMBus mode, "Exp5b Man11b" on a format change, or "Exp(2^X) Manual input" with
+// an exponent that is a whole number already (not "", "-" or "1." while it is typed).
 enum class SettingChange { Format, Exponent };
-bool change_reencodes(BusMode mode, std::string_view format, SettingChange change);
+bool change_reencodes(BusMode mode, const ValueEntry& entry, SettingChange change,
+                      bool bytes_from_value);
 
 // `TranslationMode_Click`: what happens to `Xtext` and `Xlabel`, and whether the panel
 // reads the device's output mode register once (command panels 1 to 8 only).

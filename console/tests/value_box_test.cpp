@@ -61,7 +61,8 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
     p.Linear16bit->setText(QStringLiteral("3"));
     const std::pair<void (*)(CommandPanel&), const char*> changes[] = {
         {[](CommandPanel& q) { type_over(q.Xtext, "-9"); }, "06 00"},
-        {[](CommandPanel& q) { type_over(q.Xtext, "-15"); }, " "},  // overflow
+        {[](CommandPanel& q) { type_over(q.Xtext, "-"); }, "06 00"},  // not yet an exponent
+        {[](CommandPanel& q) { type_over(q.Xtext, "-15"); }, " "},    // overflow
         {[](CommandPanel& q) { pick_format(q, "Exp5b Man11b"); }, "00 03"},
         {[](CommandPanel& q) { pick_format(q, "Select Format"); }, "00 03"},
         {[](CommandPanel& q) { type_over(q.TranslationMode, "Exp(2^X) Manual input"); }, " "},
@@ -69,6 +70,11 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
              q.set_CmdProtocol_Text("Read Word"), pick_format(q, "Exp5b Man11b");
          },
          " "},
+        {[](CommandPanel& q) {  // bytes typed over the "0" of a type pick are the user's
+             pick_item(q.CmdProtocol, "Write Word"), type_over(q.txt_RW_MSByte, "10");
+             pick_format(q, "Exp(2^X) Manual input");
+         },
+         "10 00"},
     };
     for (const auto& [change, shown] : changes) {
         change(p);
@@ -88,14 +94,17 @@ TEST_F(ValueBox, NumbersAreReadInTheUsersFormat) {
 TEST_F(ValueBox, OverflowShowsItsMessageThenEmptiesTheBytesWhichNoSendTakes) {
     CommandPanel& p = pmbus_writer(0, "Exp5b Man11b");
     p.txt_Device_Cmd->setText(QStringLiteral("21"));
-    std::string at_message;
-    ui.ui.on_message = [&](const platform::ui::MessageBox&) { at_message = bytes(p); };
+    p.Nonstop->setChecked(true);
+    std::string at_message;  // a tick of the repeat timer runs inside the box
+    ui.ui.on_message = [&](const auto&) {
+        c->Timer_1sec_Timer(), at_message = bytes(p) + writes();
+    };
     p.Linear16bit->setText(QStringLiteral("1"));
     ASSERT_EQ(bytes(p), "F8 02");
     p.Linear16bit->setText(QStringLiteral("3000"));
     EXPECT_EQ(ui.ui.message_texts(),
               std::vector<std::string>{"Number overflow, please clear and reenter"});
-    EXPECT_EQ(at_message, "F8 02") << "the message comes before the bytes";
+    EXPECT_EQ(at_message, " ") << "emptied and stopped before the box opens";
     EXPECT_EQ(bytes(p), " ");
     EXPECT_EQ(p.Linear16bit->text(), "3000");
 
