@@ -345,7 +345,7 @@ TEST_F(MainForm, ReadAndParseShowsAProgrammedChip) {
               0)
         << RLSIM_LastError();
     act("MReadAndParse")->trigger();
-    // Both channels are read (no kind selected); the control character is not shown.
+    // Both channels are read (no kind selected).
     const QString refused = QString::fromStdString(RefusedCharacterLine(1, "Manufacturer"));
     EXPECT_EQ(log(), QStringList({"Read EEPROM successful Device 0", refused,
                                   "Read EEPROM successful Device 1", refused}));

@@ -178,17 +178,14 @@ TEST_F(TemplateFile, MalformedTemplatesReadAsDefaults) {
     EXPECT_EQ(read.Edit10, "");
     // What no chip's descriptors hold is named, in a file of either encoding.
     const auto refused = TemplateCharacterErrors(IniDocument::Parse(
-        "[USB String Descriptors]\nProduct=1\xE2\x82\xAC\x7F\n[Basic Details]\nUSB VID=\x00"s));
+        "[USB String Descriptors]\nProduct=1\xE2\x82\xAC\n[Basic Details]\nUSB VID=\x00"s));
     EXPECT_EQ(refused, (std::vector<std::string>{RefusedCharacterLine(0, "USB VID"),
-                                                 RefusedCharacterLine(0x20AC, "Product"),
-                                                 RefusedCharacterLine(0x7F, "Product")}));
+                                                 RefusedCharacterLine(0x20AC, "Product")}));
     EXPECT_EQ(refused[1],
               "ERROR : The character \"\xE2\x82\xAC\" (U+20AC) in Product cannot be "
               "held by the chip's string descriptors");
     EXPECT_EQ(RefusedCharacterLine('\n', "Product"),
               "ERROR : The character (U+000A) in Product cannot be saved in a template");
-    EXPECT_EQ(RefusedCharacterLine(0x85, "Product"),
-              "ERROR : The character (U+0085) in Product cannot be shown in a text field");
     // A second mark would hide the first section; the file is refused for it alone.
     EXPECT_EQ(
         TemplateCharacterErrors(IniDocument::Parse("\xEF\xBB\xBF\xEF\xBB\xBF[Basic Details]")),

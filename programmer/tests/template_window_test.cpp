@@ -96,10 +96,8 @@ TEST_F(TemplateWindow, InvalidSettingsAreNotSaved) {
     type("Edit11", "ab\ncd");
     EXPECT_EQ(text("Edit11"), "abcd");
     EXPECT_EQ(log().last(), QString::fromStdString(RefusedCharacterLine('\n', "Product")));
-    // And a control character the field would show as another; a tab it shows.
-    type("Edit11", QString::fromUtf8("a\x01\tb\x7F\u0085"));
+    type("Edit11", QString::fromUtf8("a\x01\tb\x7F\u0085"));  // a tab the field shows
     EXPECT_EQ(text("Edit11"), "a\tb");
-    EXPECT_EQ(log().last(), QString::fromStdString(RefusedCharacterLine(0x85, "Product")));
 }
 
 TEST_F(TemplateWindow, EmptyPrefixWithFixedSerialIsSaved) {

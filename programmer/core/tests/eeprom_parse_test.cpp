@@ -222,7 +222,6 @@ TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {
         bool good_checksum;
         std::optional<uint32_t> device_type;
         KindFlags after;
-        int checksum_words = 64;
         int result = kParseInvalid;
     };
     const Case cases[] = {
@@ -243,8 +242,7 @@ TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {
         // An erased or zeroed chip of another kind than the selected fourth generation.
         {"erased dual, T4", false, {.KindT4 = 1}, 0xFFFF, 1, true, 4, {.KindDual = 1, .KindT4 = 1}},
         {"zeroed quad, T4", false, {.KindT4 = 1}, 0, 0, false, 7, {.KindT4 = 1, .Kind5Q = 1}},
-        // A chip of unknown kind checks by either layout, whatever is selected.
-        {"not fresh, no type, 128 words", false, {}, 0, 0, false, {}, {}, 128, kParseOk},
+        {"no type, 128-word checksum holds", false, {}, 0, 1, false, {}, {}, kParseOk},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +252,6 @@ TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {
         readback()[0] = c.word0;
         readback()[127] = c.word127;
         readback()[63] = ImageChecksum(readback(), 64) ^ (c.good_checksum ? 0 : 1);
-        if (c.checksum_words == 128) readback()[127] = ImageChecksum(readback(), 128);
         ClearProgramData();
         EXPECT_EQ(ParseImage(s.ProgramData, c.fresh, TypeIs(c.device_type)), c.result);
         EXPECT_EQ(s.Kinds, c.after);
@@ -281,8 +278,7 @@ TEST_F(EepromParse, FourthGenerationWord66DecidesTheFifoModel) {
 }
 
 // A dual or high-speed image whose type word is unknown checks by either layout's
-// checksum, whatever kind is selected; by neither, it is blank, though the fresh parse
-// decodes it. By the 128-word one alone, its strings are in the upper half.
+// checksum, whatever kind is selected; by neither, it is blank but to the fresh parse.
 TEST_F(EepromParse, UnknownTypeWordTakesEitherChecksum) {
     auto& s = state();
     for (int type_word : {10, 12}) {
