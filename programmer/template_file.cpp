@@ -21,6 +21,12 @@ bool ChipHoldsCharacter(char32_t c) {
     return c >= 1 && c <= 0xFF;
 }
 
+// A control character a text field would show as something else (a tab it shows, and a
+// template keeps).
+bool ControlCharacter(char32_t c) {
+    return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F);
+}
+
 // The text a row is saved as, as the INI helpers write its kind of value.
 std::string RowText(const TemplateRow& row, const FormValues& v) {
     switch (row.value) {
@@ -139,7 +145,7 @@ FormValues ReadTemplate(const IniDocument& doc, FormValues v) {
 }
 
 bool FieldHoldsCharacter(char32_t c) {
-    return ChipHoldsCharacter(c) && c != '\r' && c != '\n';
+    return ChipHoldsCharacter(c) && !ControlCharacter(c);
 }
 
 std::string_view TextRowKey(std::string_view control) {
@@ -154,12 +160,13 @@ std::string RefusedCharacterLine(char32_t c, std::string_view where) {
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     std::string line = "ERROR : The character ";
     // Printable ones are shown as well as named; the line is UTF-8.
-    if (c >= 0x20 && c != 0x7F) {
+    if (c >= 0x20 && !ControlCharacter(c)) {
         line += "\"" + EncodeUtf8(std::u32string(1, c)) + "\" ";
     }
-    line += "(" + std::string(code) + ") in " + std::string(where) +
-            (ChipHoldsCharacter(c) ? " cannot be saved in a template"
-                                   : " cannot be held by the chip's string descriptors");
+    line += "(" + std::string(code) + ") in " + std::string(where);
+    if (!ChipHoldsCharacter(c)) return line + " cannot be held by the chip's string descriptors";
+    if (c == '\r' || c == '\n') return line + " cannot be saved in a template";
+    return line + " cannot be shown in a text field";
     return line;
 }
 

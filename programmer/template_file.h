@@ -146,9 +146,10 @@ FormValues ReadTemplate(const IniDocument& doc, FormValues v);
 // The same from `file`, read once; a file that cannot be read reads as an empty one.
 FormValues ReadTemplate(const std::string& file, FormValues v);
 
-// A text field holds what both a chip's string descriptors and a template hold: a
-// descriptor one byte per character and not the zero that ends a text (U+0001 to U+00FF),
-// a template line no line break.
+// A text field holds what both a chip's string descriptors and a template hold, and what
+// it shows as itself: a descriptor one byte per character and not the zero that ends a
+// text (U+0001 to U+00FF), a template line no line break, the field no control character
+// but the tab.
 bool FieldHoldsCharacter(char32_t c);
 // The template key of a text control ("Product" for Edit11), which names it in log lines.
 std::string_view TextRowKey(std::string_view control);

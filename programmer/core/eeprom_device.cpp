@@ -121,8 +121,11 @@ int ReadAndParseKeepingKinds(KindFlags* own) {
 
 int ReadBackWrittenImage() {
     const KindFlags selected = state().Kinds;
-    // No device type: the selected kind, the one the image was built for, is the layout.
-    const int result = ReadAndParseWith(false, [] { return std::optional<uint32_t>(); });
+    // Judged by the layout the image was built for, the selected kind's, whatever the
+    // driver says of the chip.
+    constexpr uint32_t kTypeOfKind[] = {1, 0, 4, 5, 6, 7};  // in ChipKind's order
+    const uint32_t type = kTypeOfKind[static_cast<int>(SelectedKind(selected))];
+    const int result = ReadAndParseWith(false, [type] { return std::optional(type); });
     state().Kinds = selected;
     return result;
 }

@@ -56,10 +56,20 @@ void SetKindOfType(KindFlags& k, std::optional<uint32_t> type, bool with_t4) {
     }
 }
 
+// Whether an image of no known layout checks: by either layout's checksum, as a chip
+// another writer programmed may hold it. By the 128-word one alone, its strings lie in
+// the upper half.
+bool ChecksByEitherLayout() {
+    if (VerifyChecksum64()) return true;
+    if (!VerifyChecksum128()) return false;
+    state().EepromSizeText = kEeprom93C56;
+    return true;
+}
+
 // Whether the image checks by the layout its EEPROM type word names. An unknown word
-// names none: the image checks by either layout's checksum, as a chip programmed by
-// another writer may hold it; by neither, it is blank like any other.
-bool CheckByTypeWord(uint16_t type_word) {
+// names none: the fresh parse, which only shows the chip, decodes it unchecked; the
+// judgement of a blank chip, on which writing depends, asks a checksum to hold.
+bool CheckByTypeWord(uint16_t type_word, bool fresh) {
     switch (type_word) {
         case 0x0046:
             return VerifyChecksum64();
@@ -69,14 +79,17 @@ bool CheckByTypeWord(uint16_t type_word) {
             state().EepromSizeText = type_word == 0x0056 ? kEeprom93C56 : kEeprom93C66;
             return true;
         default:
-            return VerifyChecksum64() || VerifyChecksum128();
+            return ChecksByEitherLayout() || fresh;
     }
 }
 
-bool ImageChecks(const KindFlags& k, const EepromWords& image) {
-    if (k.KindT2) return VerifyChecksum64();
-    if (k.KindDual) return CheckByTypeWord(image[10]);
-    if (k.Kind5D || k.Kind5Q) return CheckByTypeWord(image[12] & 0xFF);
+// Whether the image checks by the layout of `own`, the chip's kind; one of no known
+// kind checks by either layout.
+bool ImageChecks(const std::optional<KindFlags>& own, const EepromWords& image, bool fresh) {
+    if (!own) return ChecksByEitherLayout();
+    if (own->KindT2) return VerifyChecksum64();
+    if (own->KindDual) return CheckByTypeWord(image[10], fresh);
+    if (own->Kind5D || own->Kind5Q) return CheckByTypeWord(image[12] & 0xFF, fresh);
     return VerifyChecksum64();
 }
 
@@ -171,16 +184,17 @@ int ParseImage(ProgrammingRecord& r, bool fresh, const DeviceTypeQuery& device_t
     }
     // A chip is judged by its own kind when the driver names it: a parse that is not
     // fresh starts from the selected kind, whose layout would judge a programmed chip of
-    // another kind blank, or an erased one programmed. Only an unknown type falls back to
-    // the flags.
+    // another kind blank, or an erased one programmed. The fresh parse takes a chip of
+    // unknown kind for the first generation, as its cleared flags say.
     const std::optional<uint32_t> type = device_type();
-    const KindFlags own = OwnKind(type).value_or(s.Kinds);
+    std::optional<KindFlags> own = OwnKind(type);
+    if (fresh && !own) own = KindFlags{};
     // An erased chip (word 0 all ones) is blank; only a fourth-generation one is left to
     // its checksum.
-    bool valid = img[0] != 0xFFFF || (!fresh && own.KindT4);
+    bool valid = img[0] != 0xFFFF || (!fresh && own.value_or(s.Kinds).KindT4);
     if (valid) {
         SetKindOfType(s.Kinds, type, true);
-        valid = ImageChecks(own, img);
+        valid = ImageChecks(own, img, fresh);
     }
     if (!valid) {
         SetKindOfType(s.Kinds, type, false);

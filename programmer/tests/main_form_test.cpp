@@ -14,6 +14,7 @@
 #include "about_box.h"
 #include "device_operations.h"
 #include "eeprom_image.h"
+#include "template_file.h"
 #include "text_helpers.h"
 #include "ui/qt_services.h"
 #include "window_fixture.h"
@@ -340,13 +341,14 @@ TEST_F(MainForm, ScanAndCycleReportInTheLog) {
 
 TEST_F(MainForm, ReadAndParseShowsAProgrammedChip) {
     ASSERT_EQ(RLSIM_LoadWorldText("chip d\n  kind dual\n  eeprom 128\n  serial KD000001\n"
-                                  "  image programmed manufacturer ACME\n"),
+                                  "  image programmed manufacturer AC\x01ME\n"),
               0)
         << RLSIM_LastError();
     act("MReadAndParse")->trigger();
     // Both channels are read (no kind selected).
-    EXPECT_EQ(log(),
-              QStringList({"Read EEPROM successful Device 0", "Read EEPROM successful Device 1"}));
+    const QString refused = QString::fromStdString(RefusedCharacterLine(1, "Manufacturer"));
+    EXPECT_EQ(log(), QStringList({"Read EEPROM successful Device 0", refused,
+                                  "Read EEPROM successful Device 1", refused}));
     EXPECT_EQ(entry("CB1"), 5);
     EXPECT_EQ(text("Edit10"), QString("ACME"));
     EXPECT_EQ(text("Edit6"), QString("KD000001"));

@@ -96,6 +96,8 @@ TEST_F(TemplateWindow, InvalidSettingsAreNotSaved) {
     type("Edit11", "ab\ncd");
     EXPECT_EQ(text("Edit11"), "abcd");
     EXPECT_EQ(log().last(), QString::fromStdString(RefusedCharacterLine('\n', "Product")));
+    type("Edit11", QString::fromUtf8("a\x01\tb\x7F\u0085"));  // a tab the field shows
+    EXPECT_EQ(text("Edit11"), "a\tb");
 }
 
 TEST_F(TemplateWindow, EmptyPrefixWithFixedSerialIsSaved) {

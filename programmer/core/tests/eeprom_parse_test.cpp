@@ -220,8 +220,9 @@ TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {
         uint16_t word0;
         uint16_t word127;
         bool good_checksum;
-        uint32_t device_type;
+        std::optional<uint32_t> device_type;
         KindFlags after;
+        int result = kParseInvalid;
     };
     const Case cases[] = {
         {"fresh blank", true, {}, 0xFFFF, 0x1111, true, 0, {.KindT2 = true}},
@@ -241,6 +242,7 @@ TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {
         // An erased or zeroed chip of another kind than the selected fourth generation.
         {"erased dual, T4", false, {.KindT4 = 1}, 0xFFFF, 1, true, 4, {.KindDual = 1, .KindT4 = 1}},
         {"zeroed quad, T4", false, {.KindT4 = 1}, 0, 0, false, 7, {.KindT4 = 1, .Kind5Q = 1}},
+        {"no type, 128-word checksum holds", false, {}, 0, 1, false, {}, {}, kParseOk},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +253,7 @@ TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {
         readback()[127] = c.word127;
         readback()[63] = ImageChecksum(readback(), 64) ^ (c.good_checksum ? 0 : 1);
         ClearProgramData();
-        EXPECT_EQ(ParseImage(s.ProgramData, c.fresh, TypeIs(c.device_type)), kParseInvalid);
+        EXPECT_EQ(ParseImage(s.ProgramData, c.fresh, TypeIs(c.device_type)), c.result);
         EXPECT_EQ(s.Kinds, c.after);
     }
 }
@@ -276,7 +278,7 @@ TEST_F(EepromParse, FourthGenerationWord66DecidesTheFifoModel) {
 }
 
 // A dual or high-speed image whose type word is unknown checks by either layout's
-// checksum, whatever kind is selected; by neither, it is blank.
+// checksum, whatever kind is selected; by neither, it is blank but to the fresh parse.
 TEST_F(EepromParse, UnknownTypeWordTakesEitherChecksum) {
     auto& s = state();
     for (int type_word : {10, 12}) {
@@ -295,8 +297,8 @@ TEST_F(EepromParse, UnknownTypeWordTakesEitherChecksum) {
                 ClearProgramData();
                 const bool fresh = selected == KindFlags{};
                 EXPECT_EQ(ParseImage(s.ProgramData, fresh, TypeIs(type_word == 10 ? 4 : 6)),
-                          checksum_word ? kParseOk : kParseInvalid);
-                EXPECT_EQ(s.EepromSizeText, "93C46");
+                          checksum_word || fresh ? kParseOk : kParseInvalid);
+                EXPECT_EQ(s.EepromSizeText, checksum_word == 127 ? "93C56" : "93C46");
             }
         }
     }
