@@ -19,6 +19,9 @@ CLANG_RUNTIME.jammy    := libclang-common-14-dev
 CLANG_RUNTIME.noble    := libclang-rt-18-dev
 FUZZ_PACKAGES ?= clang $(or $(CLANG_RUNTIME.$(RELEASE)),$(CLANG_RUNTIME.bookworm))
 
+# $(call q,text): text as one word for the shell, whatever it holds.
+q = '$(subst ','\'',$(1))'
+
 .PHONY: all deps configure build run test bench fuzz screenshots clean
 
 all: build
@@ -72,4 +75,5 @@ screenshots: build
 # Removes what the build made and nothing else: programs are started from $(BUILD)/bin, so
 # what a user saved there (templates, panel sets, monitor logs) stays, and is named.
 clean:
-	@sh $(CURDIR)/cmake/clean_build.sh $(BUILD) $(BENCH_DIR) $(FUZZ_DIR)
+	@sh $(call q,$(CURDIR)/cmake/clean_build.sh) $(call q,$(BUILD)) $(call q,$(BENCH_DIR)) \
+	  $(call q,$(FUZZ_DIR))
