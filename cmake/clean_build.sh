@@ -72,6 +72,11 @@ clean_here() {
   # What ctest writes; anything else in Testing/ is a user's.
   rm -f Testing/Temporary/LastTest.log Testing/Temporary/LastTestsFailed.log \
         Testing/Temporary/CTestCostData.txt
+  # What make fuzz learnt, named by its digest; a fuzzer's reports (crash-*, ...) stay.
+  digest=$(printf '[0-9a-f]%.0s' $(seq 40))
+  for d in fuzz-work/*/corpus; do
+    [ ! -d "$d" ] || find "$d" -maxdepth 1 -type f -name "$digest" -delete
+  done
   find . -depth -type d -empty ! -path . -delete
 }
 

@@ -11,12 +11,16 @@ mkdir -p "$s/cmake"
 cp "$src/Makefile" "$s/" && cp "$src/cmake/clean_build.sh" "$s/cmake/"
 clean() { (cd "$s" && make -s clean BENCH_DIR= FUZZ_DIR= "$@"); }
 
-user="bin/Templates/mine.ept bin/a.SET tmp/mine.txt Testing/notes.txt programmer/notes.txt"
+# A fuzzer's report stays too; what it learnt goes.
+digest=da39a3ee5e6b4b0d3255bfef95601890afd80709
+user="bin/Templates/mine.ept bin/a.SET tmp/mine.txt Testing/notes.txt programmer/notes.txt
+      fuzz-work/fuzz_x/crash-$digest"
 # fake_build DIR: what a configure, a build and a test run leave, and what a user saved.
 fake_build() {
   b=$1
   mkdir -p "$b/bin/Templates" "$b/programmer/CMakeFiles" "$b/programmer/x_autogen" "$b/tmp" \
-    "$b/Testing/Temporary" "$b/CMakeFiles/test-tmp/shots" "$b/.qt"
+    "$b/Testing/Temporary" "$b/CMakeFiles/test-tmp/shots" "$b/.qt" \
+    "$b/fuzz-work/fuzz_x/corpus"
   printf 'rule make\n  command = touch $out\nbuild bin/pelmo programmer/x.o bin/dropped: make\n' \
     >"$b/build.ninja"
   (cd "$b" && ninja >/dev/null) && sed -i 's| bin/dropped||' "$b/build.ninja"  # since dropped
@@ -27,7 +31,7 @@ fake_build() {
   for f in CMakeFiles/x cmake_install.cmake CTestTestfile.cmake programmer/cmake_install.cmake \
            programmer/CMakeFiles/y.o programmer/x_autogen/deps "programmer/x_test[1]_include.cmake" \
            programmer/logo.cpp Testing/Temporary/LastTest.log CMakeFiles/test-tmp/shots/a.png \
-           .qt/QtDeploySupport.cmake $user; do
+           .qt/QtDeploySupport.cmake fuzz-work/fuzz_x/corpus/$digest $user; do
     touch "$b/$f"
   done
 }
