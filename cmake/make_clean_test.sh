@@ -38,19 +38,16 @@ fake_build() {
 
 # Every spelling, and names that are patterns to find or the shell, clean the same way; a
 # folder those patterns would match stays whole.
+mkdir -p "$s/bx" "$s/bzz" && touch "$s/bx/CMakeCache.txt" "$s/bzz/cmake_install.cmake"
 while IFS='|' read -r dir spelling; do
   fake_build "$s/$dir"
-  mkdir -p "$s/bx" "$s/bzz" && touch "$s/bx/CMakeCache.txt" "$s/bzz/cmake_install.cmake"
   out=$(clean BUILD="$spelling" </dev/null) || { echo "$spelling: make clean failed: $out"; exit 1; }
-  left=$(cd "$s/$dir" 2>/dev/null && find . ! -type d | sort | tr '\n' ' ' || echo nothing)
-  want=$(for f in $user; do echo "./$f"; done | sort | tr '\n' ' ')
-  [ "$left" = "$want" ] || { echo "$spelling: left $left, not $want"; exit 1; }
   named=$spelling && while [ "${named%/}" != "$named" ]; do named=${named%/}; done
-  for f in $user; do
-    echo "$out" | grep -qxF "  $named/$f" || { echo "$spelling: $f not named: $out"; exit 1; }
-  done
-  [ -f "$s/bx/CMakeCache.txt" ] && [ -f "$s/bzz/cmake_install.cmake" ] ||
-    { echo "$spelling: a folder of another name was cleaned"; exit 1; }
+  left=$(cd "$s/$dir" 2>/dev/null && find . ! -type d | sed "s|^\.|$named|" | sort || echo none)
+  [ "$left" = "$(for f in $user; do echo "$named/$f"; done | sort)" ] &&
+    [ "$(echo "$out" | sed -n 's/^  //p' | sort)" = "$left" ] &&
+    [ -f "$s/bx/CMakeCache.txt" ] && [ -f "$s/bzz/cmake_install.cmake" ] ||
+    { echo "$spelling: kept $left, said $out"; exit 1; }
   (cd "$s/$dir" && rm $user)
   clean BUILD="$spelling" </dev/null >/dev/null
   [ ! -e "$s/$dir" ] || { echo "$spelling: an empty build folder was kept"; exit 1; }
