@@ -58,6 +58,7 @@ clean_here() {
   find . -path ./bin -prune -o -type f -name cmake_install.cmake -print |
     while IFS= read -r f; do
       d=${f%/*}
+      [ ! -f "$d/CMakeLists.txt" ] || continue  # a source copied into the build folder
       rm -rf "$d/CMakeFiles" "$d/cmake_install.cmake" "$d/CTestTestfile.cmake"
       for g in "$d"/*_autogen "$d"/*\[[0-9]*\]_include.cmake "$d"/*\[[0-9]*\]_tests.cmake; do
         case $g in
