@@ -19,6 +19,9 @@ CLANG_RUNTIME.jammy    := libclang-common-14-dev
 CLANG_RUNTIME.noble    := libclang-rt-18-dev
 FUZZ_PACKAGES ?= clang $(or $(CLANG_RUNTIME.$(RELEASE)),$(CLANG_RUNTIME.bookworm))
 
+# $(call q,text): text as one word for the shell, whatever it holds.
+q = '$(subst ','\'',$(1))'
+
 .PHONY: all deps configure build run test bench fuzz screenshots clean
 
 all: build
@@ -57,13 +60,20 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BENCH_DIR)/bin/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || exit 1; done
 
+# Each fuzzer starts from its corpus in fuzz/ and keeps what it learns, and its reports
+# (crash-*, leak-*, timeout-*), in $(FUZZ_DIR)/fuzz-work/NAME/, where it also runs.
 fuzz:
 	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQX_TESTS=OFF -DQX_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
-	@for f in $(FUZZ_DIR)/bin/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f"; \
-	  "$$f" -runs=$(FUZZ_RUNS) -max_len=4096 || exit 1; done
+	CC=clang CXX=clang++ cmake -S . -B $(call q,$(FUZZ_DIR)) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TESTS=OFF -DQX_FUZZ=ON
+	cmake --build $(call q,$(FUZZ_DIR)) -j $(JOBS) --target fuzzers
+	@top=$$(cd $(call q,$(FUZZ_DIR)) && pwd) || exit 1; \
+	for f in "$$top"/bin/fuzz_*; do [ -x "$$f" ] || continue; n=$${f##*/}; \
+	  work=$$top/fuzz-work/$$n; echo "== $$n"; mkdir -p "$$work/corpus" || exit 1; \
+	  (cd "$$work" && "$$f" -runs=$(FUZZ_RUNS) -max_len=4096 -artifact_prefix="$$work/" \
+	    corpus $(call q,$(CURDIR))/fuzz/$$n) || \
+	  { echo "$$n reported a fault; its report is in $$work/"; exit 1; }; done
+	@echo "every fuzzer ran to its end without a report"
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/screenshots docs
@@ -72,4 +82,5 @@ screenshots: build
 # Removes what the build made and nothing else: programs are started from $(BUILD)/bin, so
 # what a user saved there (templates, panel sets, monitor logs) stays, and is named.
 clean:
-	@sh $(CURDIR)/cmake/clean_build.sh $(BUILD) $(BENCH_DIR) $(FUZZ_DIR)
+	@sh $(call q,$(CURDIR)/cmake/clean_build.sh) $(call q,$(BUILD)) $(call q,$(BENCH_DIR)) \
+	  $(call q,$(FUZZ_DIR))
