@@ -263,6 +263,7 @@ TEST_F(DefaultImage, AMachineThatCannotBeSavedSaysWhyOnceOnStandardError) {
                 ::testing::HasSubstr("0002...Nukekey #2 err\nFAILED!\nwinsys: cannot save " +
                                      dir / "hive.txt" + ": it was changed after it was read"));
     EXPECT_EQ(read_file(dir / "hive.txt"), edited);
+    Load();  // a fresh start, so that no earlier save has found the file changed
     fs::remove(dir / "hive.txt");  // a folder in its place: no save can replace it
     platform::win::testing::write_file(dir / "hive.txt/x", "");
     ::testing::internal::CaptureStderr();

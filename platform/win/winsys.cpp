@@ -84,7 +84,7 @@ bool WinSystem::hive_file_kept() {
     else if (now == files::Replaced::Gone)
         save_failure_ = "winsys: " + hive_file_ +
                         " is gone; it was removed after this run last read or saved it";
-    else if (now != files::Replaced::Yes)
+    else if (now != files::Replaced::Yes && reason != save_errno_)  // else a save said it
         save_failure_ = "winsys: cannot check " + hive_file_ + ": " +
                         (reason ? std::strerror(reason) : "the system gave no reason") +
                         "; what it holds may not be what the run left";
@@ -108,6 +108,7 @@ bool WinSystem::keep_save_failure(files::Replaced how) {
                   std::filesystem::path(hive_file_).parent_path().string();
             break;
         default:
+            save_errno_ = reason;
             why = reason ? std::strerror(reason) : "the system gave no reason";
     }
     save_failure_ =

@@ -126,6 +126,7 @@ class WinSystem {
     std::string hive_text_;
     std::string save_failure_;
     bool hive_lost_ = false;  // a save found hive.txt changed or gone
+    int save_errno_ = 0;      // why a save of this run could not use hive.txt, as it said
     std::chrono::milliseconds lock_wait_ = files::kFolderLockWait;
     std::map<Hkey, OpenKey> keys_;
     std::map<Handle, uint32_t> tokens_;
