@@ -2,14 +2,19 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "mod_Miscellaneous_Subroutines.h"
 
@@ -29,32 +34,103 @@ Binding& binding() {
     return b;
 }
 
-// What is wrong with the file beside the program that the loader would take for `name`;
-// empty when there is none there, or one it can open. The loader searches on past a file
-// it may not read and names only the last place it tried, so the file is asked itself.
-// `refuse` is set when the loader must not be let at it at all: its own open of a FIFO
-// would never return.
-std::string beside_failure(const std::string& name, bool& refuse) {
-    refuse = false;
-    const std::string folder = App_Folder();
-    if (name.find('/') != std::string::npos || folder.empty()) return {};
-    const std::string beside = folder + '/' + name;
-    struct stat st {};
-    if (::stat(beside.c_str(), &st) != 0) {
-        const int err = errno;
-        if (err == ENOENT && ::lstat(beside.c_str(), &st) != 0) return {};
-        return beside + (err == ENOENT ? ": is a link to a missing file"
-                                       : std::string(": ") + std::strerror(err));
+// Length of the dynamic string token `name` ($NAME or ${NAME}) at the head of `entry`; 0
+// when it is not there.
+std::size_t token_at(std::string_view entry, std::string_view name) {
+    if (entry.starts_with("${") && entry.substr(2).starts_with(name) &&
+        entry.substr(2 + name.size()).starts_with('}'))
+        return name.size() + 3;
+    if (!entry.starts_with('$') || !entry.substr(1).starts_with(name)) return 0;
+    const std::string_view after = entry.substr(1 + name.size());
+    const bool name_goes_on =
+        !after.empty() && (std::isalnum(static_cast<unsigned char>(after[0])) || after[0] == '_');
+    return name_goes_on ? 0 : name.size() + 1;
+}
+
+// A search-path entry with the loader's own tokens expanded; nullopt when one cannot be,
+// as the loader then drops the entry. $LIB is left as it stands: its value is the system's.
+std::optional<std::string> expand_tokens(std::string_view entry) {
+    const auto* platform = reinterpret_cast<const char*>(getauxval(AT_PLATFORM));
+    const std::pair<std::string, std::string> tokens[] = {{"ORIGIN", App_Folder()},
+                                                          {"PLATFORM", platform ? platform : ""}};
+    std::string out;
+    while (!entry.empty()) {
+        std::size_t used = 0;
+        const std::string* value = nullptr;
+        for (const auto& [name, v] : tokens) {
+            if ((used = token_at(entry, name))) {
+                value = &v;
+                break;
+            }
+        }
+        if (!value) {
+            out += entry[0];
+            entry.remove_prefix(1);
+            continue;
+        }
+        if (value->empty()) return std::nullopt;
+        out += *value;
+        entry.remove_prefix(used);
     }
-    if (!S_ISREG(st.st_mode)) {
-        refuse = true;
-        return beside + ": not a regular file";
+    return out;
+}
+
+// The folders the loader searches for a bare name before the system's own, in its order:
+// LD_LIBRARY_PATH (not in secure-execution mode; an empty entry is the current folder),
+// then the program's own, velmora's run path.
+std::vector<std::string> search_folders() {
+    std::vector<std::string> folders;
+    const char* list = secure_getenv("LD_LIBRARY_PATH");
+    for (std::string_view rest = list ? list : ""; !rest.empty();) {
+        const std::size_t end = rest.find_first_of(":;");
+        if (auto folder = expand_tokens(rest.substr(0, end)))
+            folders.push_back(folder->empty() ? "." : *folder);
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+        if (rest.empty()) folders.push_back(".");  // a trailing separator ends an empty entry
     }
-    // Not blocking: a FIFO put there since the stat must not hold the program either.
-    const int fd = ::open(beside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return beside + ": " + std::strerror(errno);
-    ::close(fd);
-    return {};
+    if (std::string own = App_Folder(); !own.empty()) folders.push_back(std::move(own));
+    return folders;
+}
+
+struct Found {
+    std::string path;     // the file to load; empty when none of the candidates will do
+    std::string reason;   // why the first one passed over was, naming it
+    bool refuse = false;  // a candidate the loader must not be let at: its open of a FIFO
+                          // would never return
+};
+
+// The file the loader would take for `name`, found here so that none but a regular file is
+// ever opened. The loader searches on past a file it may not read and names only the last
+// place it tried, so the first reason is kept here.
+Found find_library(const std::string& name) {
+    std::vector<std::string> paths;
+    if (name.find('/') != std::string::npos)
+        paths.push_back(name);
+    else
+        for (const std::string& folder : search_folders()) paths.push_back(folder + '/' + name);
+    Found found;
+    for (const std::string& path : paths) {
+        std::string why;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            const int err = errno;
+            if (err == ENOTDIR || (err == ENOENT && ::lstat(path.c_str(), &st) != 0)) continue;
+            why = err == ENOENT ? "is a link to a missing file" : std::strerror(err);
+        } else if (!S_ISREG(st.st_mode)) {
+            found.refuse = true;
+            why = "not a regular file";
+        } else if (const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd < 0) {
+            // Not blocking: a FIFO put there since the stat must not hold the program.
+            why = std::strerror(errno);
+        } else {
+            ::close(fd);
+            found.path = path;
+            return found;
+        }
+        if (found.reason.empty()) found.reason = path + ": " + why;
+    }
+    return found;
 }
 
 void* lookup(const char* symbol) {
@@ -63,11 +139,13 @@ void* lookup(const char* symbol) {
     // A library that failed to load is tried again at the next call: it may have been
     // installed in between.
     dlerror();  // a reason left by another dl call is not this one's
-    std::string beside;
+    Found found;
     if (!b.library) {
-        bool refuse = false;
-        beside = beside_failure(b.name, refuse);
-        if (!refuse) b.library = dlopen(b.name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        found = find_library(b.name);
+        // None of ours: the system's folders, unless the loader would meet a FIFO first.
+        if (!found.path.empty() || !found.refuse)
+            b.library =
+                dlopen((found.path.empty() ? b.name : found.path).c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     void* fn = b.library ? dlsym(b.library, symbol) : nullptr;
     if (fn) {
@@ -75,7 +153,9 @@ void* lookup(const char* symbol) {
         return fn;
     }
     const char* loader_says = dlerror();
-    const std::string why = !b.library && !beside.empty() ? beside : loader_says ? loader_says : "";
+    const std::string why = !b.library && found.path.empty() && !found.reason.empty() ? found.reason
+                            : loader_says                                             ? loader_says
+                                                                                      : "";
     // The windows only say that no board was found; the reason goes here, once each,
     // though every call tries again.
     if (!why.empty() && b.reported.insert(why).second)

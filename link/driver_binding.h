@@ -16,8 +16,8 @@ inline constexpr RL_STATUS kDriverMissing = RL_OTHER_ERROR;
 // Status of an RL_Write that returned 0 but wrote fewer bytes than it was given.
 inline constexpr RL_STATUS kShortWrite = RL_OTHER_ERROR;
 
-// Name handed to dlopen ("librawlnk.so"). Changing it drops every binding made so far;
-// tests use it to show what a missing library does.
+// Name of the library ("librawlnk.so"), looked for where the loader would look. Changing
+// it drops every binding made so far; tests use it to show what a missing library does.
 void set_library_name(const std::string& name);
 const std::string& library_name();
 

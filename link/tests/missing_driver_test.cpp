@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "driver_binding.h"
 #include "sim_board.h"
 
@@ -12,13 +15,21 @@ namespace {
 class MissingDriver : public testing::SimBoard {
   protected:
     std::string saved = driver::library_name();
+    const char* saved_path = std::getenv("LD_LIBRARY_PATH");
+    std::string dir = std::filesystem::temp_directory_path() / "missing-driver-XXXXXX";
     void SetUp() override {
+        ASSERT_NE(::mkdtemp(dir.data()), nullptr);
         SimBoard::SetUp();
         load(testing::kOneBoard);
         driver::set_library_name("librawlnk-not-here.so");
     }
     void TearDown() override {
         driver::set_library_name(saved);
+        if (saved_path)
+            ::setenv("LD_LIBRARY_PATH", saved_path, 1);
+        else
+            ::unsetenv("LD_LIBRARY_PATH");
+        std::filesystem::remove_all(dir);
         SimBoard::TearDown();
     }
 };
@@ -45,17 +56,28 @@ TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     EXPECT_TRUE(doubles.ui.messages.empty());  // the console, not this layer, tells the user
     EXPECT_EQ(RLSIM_IsOpen(0), 0);
 
-    // A FIFO beside the program, where the loader looks first, is refused unopened, with
-    // its own reason, once.
-    const std::string beside = App_Folder() + "/librawlnk-beside.so";
-    ::unlink(beside.c_str());
-    ASSERT_EQ(::mkfifo(beside.c_str(), 0600), 0);
-    driver::set_library_name("librawlnk-beside.so");
-    ::testing::internal::CaptureStderr();
-    Initialize_Variables();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "velmora: cannot use the driver library: " + beside + ": not a regular file\n");
-    ::unlink(beside.c_str());
+    // Files in the loader's search path are asked first: a FIFO is passed over unopened,
+    // and the first reason is told when nothing there will do.
+    for (const char* sub : {"/gone", "/fifo", "/good"})
+        std::filesystem::create_directory(dir + sub);
+    ASSERT_EQ(::symlink("nowhere.so", (dir + "/gone/librawlnk-row.so").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir + "/fifo/librawlnk-row.so").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((App_Folder() + "/librawlnk.so").c_str(),
+                        (dir + "/good/librawlnk-row.so").c_str()),
+              0);
+    driver::set_library_name("librawlnk-row.so");
+    const std::string says = "velmora: cannot use the driver library: " + dir;
+    for (const auto& [path, told] :
+         {std::pair{":" + dir + "/fifo", says + "/fifo/librawlnk-row.so: not a regular file\n"},
+          {dir + "/gone;" + dir + "/fifo",
+           says + "/gone/librawlnk-row.so: is a link to a missing file\n"},
+          {dir + "/fifo:" + dir + "/good", std::string()}}) {
+        ::setenv("LD_LIBRARY_PATH", path.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        Initialize_Variables();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), told) << path;
+    }
+    EXPECT_EQ(shared().BoardSerial, "ZQ000042");
 }
 
 TEST_F(MissingDriver, TransactionAndVersionQueriesFailAndReturn) {
