@@ -219,8 +219,15 @@ void ProgramAllDevices() {
             CloseOpenDevice();
             return;
         }
+        const int written = ImageWordsToWrite();  // the read-back may parse another size
         if (ReadBackWrittenImage() != kParseOk) {
             ErrorDialog("Error reading device");
+            CloseOpenDevice();
+            return;
+        }
+        // An old image that survived failed writes is never told as programmed.
+        if (!ReadBackHoldsImage(written)) {
+            Log("ERROR - EEPROM does not hold the image written Device " + Num(i));
             CloseOpenDevice();
             return;
         }

@@ -1,5 +1,7 @@
 #include "eeprom_device.h"
 
+#include <algorithm>
+
 #include "eeprom_image.h"
 #include "eeprom_parse.h"
 #include "rawlink_unit.h"
@@ -46,11 +48,15 @@ void ProbeEepromSize() {
     }
 }
 
-void WriteEepromImage() {
+int ImageWordsToWrite() {
     const std::string& size = state().EepromSizeText;
-    int words = 0;
-    if (size == kEeprom93C46) words = 64;
-    if (size == kEeprom93C56 || size == kEeprom93C66) words = 128;
+    if (size == kEeprom93C46) return 64;
+    if (size == kEeprom93C56 || size == kEeprom93C66) return 128;
+    return 0;
+}
+
+void WriteEepromImage() {
+    const int words = ImageWordsToWrite();
     // Write failures show when the device is read back.
     for (int i = 0; i < words; ++i) WriteEEWord(static_cast<uint32_t>(i), state().EepromImage[i]);
 }
@@ -128,6 +134,12 @@ int ReadBackWrittenImage() {
     const int result = ReadAndParseWith(false, [type] { return std::optional(type); });
     state().Kinds = selected;
     return result;
+}
+
+bool ReadBackHoldsImage(int words) {
+    const auto& s = state();
+    return words > 0 && std::equal(s.EepromImage.begin(), s.EepromImage.begin() + words,
+                                   s.ReadBackImage.begin());
 }
 
 }  // namespace pelmo

@@ -14,6 +14,8 @@ inline constexpr uint8_t kProgramTimeLow = 7;
 
 // Finds the EEPROM size into EepromSizeText from the address wrap-around.
 void ProbeEepromSize();
+// The words WriteEepromImage writes for EepromSizeText: 64 or 128, 0 for an unknown size.
+int ImageWordsToWrite();
 // Writes EepromImage by EepromSizeText: 64 or 128 words, none for an unknown size.
 void WriteEepromImage();
 bool SetProgramTime();
@@ -32,5 +34,9 @@ int ReadAndParseKeepingKinds(KindFlags* own = nullptr);
 // selected kind), not by the chip's type, which may name another layout (a
 // first-generation image on a second-generation chip). Leaves the kind flags as they were.
 int ReadBackWrittenImage();
+// After ReadBackWrittenImage: the chip holds the first `words` words of EepromImage. A
+// chip with nothing written, or whose writes failed, still holds its old image, which may
+// parse well: only the words themselves tell that it was programmed.
+bool ReadBackHoldsImage(int words);
 
 }  // namespace pelmo

@@ -190,6 +190,16 @@ TEST_F(ProgramAll, FailedWritesStopAtTheReadBack) {
     EXPECT_EQ(Lines("ERROR - Write failed").size(), 1u);  // the probe's word
     EXPECT_EQ(Peek(1, 0), 0xFFFF);
     EXPECT_FALSE(state().DeviceOpen);
+    // A chip whose old image survives the failed writes is not taken as programmed.
+    Load(Chips(2, Chip("gen2", "programmed")));
+    state().OnlyBlank = false;
+    win.on_string_fields = [] {
+        for (const char* fault : {"ee_write_fail", "ee_erase_fail"})
+            RLSIM_InjectFault(0, fault, -1, 0);
+    };
+    ProgramAllDevices();
+    EXPECT_EQ(Lines("ERROR - EEPROM does not hold the image written Device 0").size(), 1u);
+    EXPECT_TRUE(Serials().empty());
 }
 
 TEST_F(ProgramAll, UnknownSizeWritesNothing) {
