@@ -156,10 +156,11 @@ void CommandPanel::connect_handlers() {
     connect(txt_Device_Addr, &QLineEdit::textChanged, this, [this] { txt_Device_Addr_Change(); });
     connect(Linear16bit, &QLineEdit::textChanged, this, [this] { Linear16bit_Change(); });
     on_list_pick(TranslationMode, [this] { TranslationMode_Click(); });
-    // Any change of the format text (a pick, typing, paste, the wheel) counts, not a pick only.
-    connect(TranslationMode, &QComboBox::editTextChanged, this,
-            [this] { Reencode_Value(formats::SettingChange::Format); });
     connect(Xtext, &QLineEdit::textChanged, this, [this] { Xtext_Change(); });
+    // Any change of the format or exponent text counts (a pick, the wheel, arrow keys,
+    // typing, paste, undo, the repair to "-13"): nothing is encoded on the way through.
+    connect(TranslationMode, &QComboBox::editTextChanged, this, [this] { Drop_Value_Bytes(); });
+    connect(Xtext, &QLineEdit::textChanged, this, [this] { Drop_Value_Bytes(); });
     connect(SendButton, &QPushButton::clicked, this, [this] { Send_Click(); });
 }
 

@@ -59,8 +59,8 @@ class CommandPanel : public QWidget, private PanelFields {
     QWidget* control(PanelField field) const;
     std::string text(PanelField field) const override;
     void set_text(PanelField field, const std::string& text);
-    // Writes as set_text does, but the value box is not encoded into the data bytes
-    // meanwhile: a settings load shows the stored bytes as they were stored.
+    // Writes as set_text does, but the data bytes are neither encoded from the value box
+    // nor emptied by a new format or exponent: a settings load shows them as stored.
     void set_text_unconverted(PanelField field, const std::string& text);
     bool ticked(PanelField check_box) const;
     void set_ticked(PanelField check_box, bool on);
@@ -103,8 +103,9 @@ class CommandPanel : public QWidget, private PanelFields {
     void connect_handlers();
     void Form_Load();
     void run_name_lookup();
-    // Encodes the value box again after its format or exponent changed, where they convert.
-    void Reencode_Value(formats::SettingChange change);
+    // Empties data bytes that the value conversion wrote, once the format or exponent they
+    // were encoded under has changed.
+    void Drop_Value_Bytes();
     // The one VOUT_MODE read of "Exp(2^X) Auto input"; neither waits for nor takes BusBusy.
     void Read_Vout_Mode();
 
@@ -118,7 +119,7 @@ class CommandPanel : public QWidget, private PanelFields {
     QString repeat_type_;           // the type text when the repeat box was ticked
     bool conversion_held_ = false;  // see set_text_unconverted
     // Whether the data bytes are the ones the value conversion wrote last: a new format or
-    // exponent encodes the value again only over those.
+    // exponent empties only those.
     bool bytes_from_value_ = false;
     bool writing_value_bytes_ = false;
 };

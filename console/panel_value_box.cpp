@@ -61,21 +61,18 @@ void CommandPanel::Read_Vout_Mode() {
 }
 
 void CommandPanel::Xtext_Change() {
-    if (std::optional<std::string> repaired = formats::xtext_repair(ss(Xtext->text()))) {
-        write_box(Xtext, qs(*repaired));  // runs this again, which accepts it and encodes
-        return;
-    }
-    Reencode_Value(formats::SettingChange::Exponent);
+    if (std::optional<std::string> repaired = formats::xtext_repair(ss(Xtext->text())))
+        write_box(Xtext, qs(*repaired));  // runs this again, which accepts it
 }
 
-void CommandPanel::Reencode_Value(formats::SettingChange change) {
-    // An empty value box would become "0": only a value the user gave is encoded again.
-    if (conversion_held_ || Linear16bit->text().isEmpty()) return;
-    const std::string format = ss(TranslationMode->currentText());
-    const std::string xtext = ss(Xtext->text());
-    if (formats::change_reencodes(current_bus_mode(), {{}, {}, {}, format, xtext}, change,
-                                  bytes_from_value_))
-        Linear16bit_Change();
+// Bytes encoded under another format or exponent would write a value the panel does not
+// show. Emptied, every send refuses the panel until the value box is edited again; bytes
+// typed, loaded or kept through a type change are the user's and stay.
+void CommandPanel::Drop_Value_Bytes() {
+    if (conversion_held_ || !bytes_from_value_) return;
+    bytes_from_value_ = false;
+    write_box(txt_RW_LSByte, QString());
+    write_box(txt_RW_MSByte, QString());
 }
 
 }  // namespace velmora

@@ -52,12 +52,6 @@ ValueEntryOutcome pmbus_value(const ValueEntry& entry, const NumberFormat& numbe
     return {};
 }
 
-// An optional sign and at least one digit, nothing else.
-bool is_whole_integer(std::string_view text) {
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 }  // namespace
 
 ValueEntryOutcome value_entry_outcome(BusMode mode, const ValueEntry& entry,
@@ -84,13 +78,6 @@ ValueEntryOutcome value_entry_outcome(BusMode mode, const ValueEntry& entry,
     }
     out.value_to_zero = emptied;
     return out;
-}
-
-bool change_reencodes(BusMode mode, const ValueEntry& entry, SettingChange change,
-                      bool bytes_from_value) {
-    if (mode != BusMode::PMBus || !bytes_from_value) return false;
-    if (entry.format == kExpManual) return is_whole_integer(entry.xtext);
-    return entry.format == kExp5bMan11b && change == SettingChange::Format;
 }
 
 FormatChoice translation_mode_choice(std::string_view item, bool command_panel) {

@@ -48,16 +48,6 @@ struct ValueEntryOutcome {
 ValueEntryOutcome value_entry_outcome(BusMode mode, const ValueEntry& entry,
                                       const NumberFormat& number_format = {});
 
-// A change of the format text or of the exponent runs the conversion of the value box again
-// only over data bytes that the conversion itself wrote last (`bytes_from_value`): bytes
-// typed, pasted, loaded, shown from a reply, or kept through a type change or a mode switch
-// are the user's and stay, as a format pick leaves them. It runs where the panel's setting
-// converts: PMBus mode, "Exp5b Man11b" on a format change, or "Exp(2^X) Manual input" with
-// an exponent that is a whole number already (not "", "-" or "1." while it is typed).
-enum class SettingChange { Format, Exponent };
-bool change_reencodes(BusMode mode, const ValueEntry& entry, SettingChange change,
-                      bool bytes_from_value);
-
 // `TranslationMode_Click`: what happens to `Xtext` and `Xlabel`, and whether the panel
 // reads the device's output mode register once (command panels 1 to 8 only).
 enum class ExponentBox { Show, Hide, Keep };

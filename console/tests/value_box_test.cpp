@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "formats/value_entry.h"
@@ -19,6 +20,7 @@ class ValueBox : public testing::LoadedConsole {
     static void pick_format(CommandPanel& p, const char* item) {
         pick_item(p.TranslationMode, item);
     }
+    static void value(CommandPanel& p) { p.Linear16bit->clear(), type_over(p.Linear16bit, "3"); }
     static std::string bytes(const CommandPanel& p) {
         return p.txt_RW_MSByte->text().toStdString() + " " + p.txt_RW_LSByte->text().toStdString();
     }
@@ -26,7 +28,7 @@ class ValueBox : public testing::LoadedConsole {
     CommandPanel& pmbus_writer(int n, const char* format) {
         c->PMBus_sel->setChecked(true);
         CommandPanel& p = *Panel(n);
-        p.set_CmdProtocol_Text("Write Word");
+        pick(p, "Write Word");
         pick_format(p, format);
         return p;
     }
@@ -56,32 +58,37 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
     }
     EXPECT_TRUE(ui.ui.messages.empty());
 
-    // A new format or exponent, by any route, encodes the value again where it converts.
+    // A new format or exponent, by any route, empties the bytes the value wrote; the value
+    // typed again encodes under it. Bytes typed by hand or under a read type stay.
     CommandPanel& p = pmbus_writer(0, "Exp(2^X) Manual input");
-    p.Linear16bit->setText(QStringLiteral("3"));
-    const std::pair<void (*)(CommandPanel&), const char*> changes[] = {
-        {[](CommandPanel& q) { type_over(q.Xtext, "-9"); }, "06 00"},
-        {[](CommandPanel& q) { type_over(q.Xtext, "-"); }, "06 00"},  // not yet an exponent
-        {[](CommandPanel& q) { type_over(q.Xtext, "-15"); }, " "},    // overflow
-        {[](CommandPanel& q) { pick_format(q, "Exp5b Man11b"); }, "00 03"},
-        {[](CommandPanel& q) { pick_format(q, "Select Format"); }, "00 03"},
-        {[](CommandPanel& q) { type_over(q.TranslationMode, "Exp(2^X) Manual input"); }, " "},
+    value(p);
+    const std::tuple<void (*)(CommandPanel&), const char*, const char*> changes[] = {
+        {[](CommandPanel& q) { type_over(q.Xtext, "-9"); }, " ", "06 00"},
+        {[](CommandPanel& q) { pick_format(q, "Exp5b Man11b"); }, " ", "00 03"},
+        {[](CommandPanel& q) { wheel(q.TranslationMode, -1); }, " ", "06 00"},
+        {[](CommandPanel& q) { pick_format(q, "Select Format"); }, " ", " "},
         {[](CommandPanel& q) {
-             q.set_CmdProtocol_Text("Read Word"), pick_format(q, "Exp5b Man11b");
+             type_over(q.Xtext, "-15"), pick_format(q, "Exp(2^X) Manual input");
          },
-         " "},
-        {[](CommandPanel& q) {  // bytes typed over the "0" of a type pick are the user's
-             pick_item(q.CmdProtocol, "Write Word"), type_over(q.txt_RW_MSByte, "10");
-             pick_format(q, "Exp(2^X) Manual input");
+         " ", " "},  // 3 * 2^15 overflows
+        {[](CommandPanel& q) {
+             type_over(q.txt_RW_MSByte, "10"), type_over(q.txt_RW_LSByte, "20");
+             pick_format(q, "Exp5b Man11b"), type_over(q.Xtext, "-8");
          },
-         "10 00"},
+         "10 20", "00 03"},
+        {[](CommandPanel& q) {
+             q.set_CmdProtocol_Text("Read Word"), pick_format(q, "Select Format");
+         },
+         "00 03", "00 03"},
     };
-    for (const auto& [change, shown] : changes) {
+    for (const auto& [change, shown, typed] : changes) {
         change(p);
         EXPECT_EQ(bytes(p), shown) << p.TranslationMode->currentText().toStdString();
+        value(p);
+        EXPECT_EQ(bytes(p), typed);
     }
     EXPECT_EQ(ui.ui.message_texts(),
-              std::vector<std::string>(2, std::string(formats::kOverflowMessage)));
+              std::vector<std::string>{std::string(formats::kOverflowMessage)});
 }
 
 TEST_F(ValueBox, NumbersAreReadInTheUsersFormat) {
@@ -175,12 +182,11 @@ TEST_F(ValueBox, ManualFormatShowsTheExponentBoxAndOthersHideIt) {
     EXPECT_TRUE(p.Xlabel->isHidden());
 }
 
-TEST_F(ValueBox, AutoInputReadsVoutModeOnceAndChangesNoBox) {
+TEST_F(ValueBox, AutoInputReadsVoutModeOnceAndDerivesNoExponent) {
     CommandPanel& p = pmbus_writer(3, "Exp(2^X) Manual input");
     p.txt_Device_Addr->setText(QStringLiteral("5A"));
     p.Linear16bit->setText(QStringLiteral("3"));
     shared().ResultReady[3] = True;
-    const std::string before = bytes(p);
     std::string sent_at_message;
     ui.ui.on_message = [&](const platform::ui::MessageBox&) { sent_at_message = writes(); };
     pick_format(p, "Exp(2^X) Auto input");
@@ -189,7 +195,7 @@ TEST_F(ValueBox, AutoInputReadsVoutModeOnceAndChangesNoBox) {
     EXPECT_EQ(sent_at_message, "");
     EXPECT_EQ(writes(), "44 B8 20 0D\n");
     EXPECT_EQ(shared().ResultReady[3], False);
-    EXPECT_EQ(bytes(p), before);
+    EXPECT_EQ(bytes(p), " ") << "encoded under the format left";
     EXPECT_EQ(p.Linear16bit->text(), "3");
     EXPECT_EQ(p.Xtext->text(), "-13");
     EXPECT_FALSE(p.Xtext->isHidden()) << "kept as it was";

@@ -62,7 +62,7 @@ void load_field(WorkspaceWindows& w, PanelControls& p, PanelField f, const std::
     }
     // The data bytes come as stored. Converting the value box here would redo them under
     // the format and exponent the panel still shows, which the record only sets after it;
-    // and a format or exponent written after it must not redo them either.
+    // and a format or exponent written after it must not empty them either.
     if (f == PanelField::Linear16bit || f == PanelField::TranslationMode || f == PanelField::Xtext)
         p.set_text_unconverted(f, value);
     else

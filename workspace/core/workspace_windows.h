@@ -34,7 +34,8 @@ class PanelControls {
     // even when the box held that text already. `CmdProtocol`: the text only, with no
     // click handling. A label gets the caption.
     virtual void set_text(PanelField f, const std::string& text) = 0;
-    // Writes as set_text does, but no change encodes the value box into the data bytes.
+    // Writes as set_text does, but the data bytes stay as they are: the value box encodes
+    // nothing into them and a new format or exponent does not empty them.
     virtual void set_text_unconverted(PanelField f, const std::string& text) = 0;
     virtual void set_visible(PanelField f, bool shown) = 0;
     virtual bool ticked(PanelField check_box) const = 0;

@@ -478,6 +478,7 @@ TEST_F(Settings, ALoadKeepsTheStoredBytesWhateverThePanelShowedBefore) {
         save_as(path("stored.set"));
         type_over(p.Xtext, "-4");
         pick_item(p.TranslationMode, "Exp(2^X) Manual input");
+        type_over(p.Linear16bit, "1");  // bytes the value wrote, loaded over
         load_from(path("stored.set"));
         EXPECT_EQ(p.txt_RW_LSByte->text(), k.ls);
         EXPECT_EQ(p.txt_RW_MSByte->text(), k.ms);
@@ -486,6 +487,8 @@ TEST_F(Settings, ALoadKeepsTheStoredBytesWhateverThePanelShowedBefore) {
         EXPECT_EQ(p.Xtext->text(), k.x);
         save_as(path("again.set"));
         EXPECT_EQ(file_text(path("again.set")), file_text(path("stored.set")));
+        pick_item(p.TranslationMode, "Select Format");
+        EXPECT_EQ(p.txt_RW_LSByte->text() + p.txt_RW_MSByte->text(), QString(k.ls) + k.ms);
     }
     EXPECT_EQ(ui.ui.message_texts(), std::vector<std::string>{});
 }
