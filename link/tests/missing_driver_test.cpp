@@ -61,8 +61,7 @@ TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     EXPECT_TRUE(doubles.ui.messages.empty());  // the console, not this layer, tells the user
     EXPECT_EQ(RLSIM_IsOpen(0), 0);
 
-    // The loader chooses the file; velmora only keeps it from a FIFO and names what it
-    // would hide. A 32-bit copy in a path folder is left to the loader, which passes it by.
+    // Only a FIFO is kept from the loader; it passes a 32-bit copy by itself.
     for (const char* sub : {"/fifo", "/hw/glibc-hwcaps/x86-64-v2", "/cls"})
         std::filesystem::create_directories(dir + sub);
     ASSERT_EQ(::mkfifo((dir + "/fifo/librawlnk-row.so").c_str(), 0600), 0);
