@@ -1,8 +1,8 @@
 #include "driver_binding.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,43 +47,35 @@ std::size_t token_at(std::string_view entry, std::string_view name) {
     return name_goes_on ? 0 : name.size() + 1;
 }
 
-// A search-path entry with the loader's own tokens expanded; nullopt when one cannot be,
-// as the loader then drops the entry. $LIB is left as it stands: its value is the system's.
-std::optional<std::string> expand_tokens(std::string_view entry) {
-    const auto* platform = reinterpret_cast<const char*>(getauxval(AT_PLATFORM));
-    const std::pair<std::string, std::string> tokens[] = {{"ORIGIN", App_Folder()},
-                                                          {"PLATFORM", platform ? platform : ""}};
+// A search-path entry with $ORIGIN expanded; nullopt when the entry is not looked at: it
+// holds another of the loader's tokens, whose values are the system's, or the program's
+// folder is unknown.
+std::optional<std::string> expand_origin(std::string_view entry) {
     std::string out;
     while (!entry.empty()) {
-        std::size_t used = 0;
-        const std::string* value = nullptr;
-        for (const auto& [name, v] : tokens) {
-            if ((used = token_at(entry, name))) {
-                value = &v;
-                break;
-            }
-        }
-        if (!value) {
+        if (token_at(entry, "PLATFORM") || token_at(entry, "LIB")) return std::nullopt;
+        if (const std::size_t used = token_at(entry, "ORIGIN")) {
+            const std::string origin = App_Folder();
+            if (origin.empty()) return std::nullopt;
+            out += origin;
+            entry.remove_prefix(used);
+        } else {
             out += entry[0];
             entry.remove_prefix(1);
-            continue;
         }
-        if (value->empty()) return std::nullopt;
-        out += *value;
-        entry.remove_prefix(used);
     }
     return out;
 }
 
-// The folders the loader searches for a bare name before the system's own, in its order:
-// LD_LIBRARY_PATH (not in secure-execution mode; an empty entry is the current folder),
-// then the program's own, velmora's run path.
+// The folders the loader searches for a bare name before the system's own: LD_LIBRARY_PATH
+// (not in secure-execution mode; an empty entry is the current folder), then the
+// program's own, velmora's run path.
 std::vector<std::string> search_folders() {
     std::vector<std::string> folders;
     const char* list = secure_getenv("LD_LIBRARY_PATH");
     for (std::string_view rest = list ? list : ""; !rest.empty();) {
         const std::size_t end = rest.find_first_of(":;");
-        if (auto folder = expand_tokens(rest.substr(0, end)))
+        if (auto folder = expand_origin(rest.substr(0, end)))
             folders.push_back(folder->empty() ? "." : *folder);
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
@@ -93,44 +85,48 @@ std::vector<std::string> search_folders() {
     return folders;
 }
 
-struct Found {
-    std::string path;     // the file to load; empty when none of the candidates will do
-    std::string reason;   // why the first one passed over was, naming it
-    bool refuse = false;  // a candidate the loader must not be let at: its open of a FIFO
-                          // would never return
-};
-
-// The file the loader would take for `name`, found here so that none but a regular file is
-// ever opened. The loader searches on past a file it may not read and names only the last
-// place it tried, so the first reason is kept here.
-Found find_library(const std::string& name) {
-    std::vector<std::string> paths;
-    if (name.find('/') != std::string::npos)
-        paths.push_back(name);
-    else
-        for (const std::string& folder : search_folders()) paths.push_back(folder + '/' + name);
-    Found found;
-    for (const std::string& path : paths) {
-        std::string why;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) {
-            const int err = errno;
-            if (err == ENOTDIR || (err == ENOENT && ::lstat(path.c_str(), &st) != 0)) continue;
-            why = err == ENOENT ? "is a link to a missing file" : std::strerror(err);
-        } else if (!S_ISREG(st.st_mode)) {
-            found.refuse = true;
-            why = "not a regular file";
-        } else if (const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd < 0) {
-            // Not blocking: a FIFO put there since the stat must not hold the program.
-            why = std::strerror(errno);
-        } else {
-            ::close(fd);
-            found.path = path;
-            return found;
+// The first place the loader may open for the bare `name` before the system's folders
+// (each folder's glibc-hwcaps subfolders, then the folder) that holds something other than
+// a regular file; empty when there is none. Nothing is opened.
+std::string first_non_regular(const std::string& name) {
+    for (const std::string& folder : search_folders()) {
+        std::vector<std::string> paths;
+        const std::string hwcaps = folder + "/glibc-hwcaps";
+        if (DIR* dir = ::opendir(hwcaps.c_str())) {
+            while (const dirent* sub = ::readdir(dir)) {
+                const std::string_view sub_name = sub->d_name;
+                if (sub_name != "." && sub_name != "..")
+                    paths.push_back(hwcaps + '/' + std::string(sub_name) + '/' + name);
+            }
+            ::closedir(dir);
         }
-        if (found.reason.empty()) found.reason = path + ": " + why;
+        paths.push_back(folder + '/' + name);
+        for (const std::string& path : paths) {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return path;
+        }
     }
-    return found;
+    return {};
+}
+
+// Why the file beside the program could not be used; empty when there is none there or
+// it can be read. The loader searches on past a file it may not read and names only the
+// last place it tried, so the file is asked itself.
+std::string beside_failure(const std::string& name) {
+    const std::string folder = App_Folder();
+    if (folder.empty()) return {};
+    const std::string beside = folder + '/' + name;
+    struct stat st {};
+    if (::stat(beside.c_str(), &st) != 0)
+        return errno == ENOENT && ::lstat(beside.c_str(), &st) == 0
+                   ? beside + ": is a link to a missing file"
+                   : std::string();
+    if (!S_ISREG(st.st_mode)) return {};
+    // Not blocking: a FIFO put there since the stat must not hold the program.
+    const int fd = ::open(beside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return beside + ": " + std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 void* lookup(const char* symbol) {
@@ -139,23 +135,22 @@ void* lookup(const char* symbol) {
     // A library that failed to load is tried again at the next call: it may have been
     // installed in between.
     dlerror();  // a reason left by another dl call is not this one's
-    Found found;
+    std::string why;
     if (!b.library) {
-        found = find_library(b.name);
-        // None of ours: the system's folders, unless the loader would meet a FIFO first.
-        if (!found.path.empty() || !found.refuse)
-            b.library =
-                dlopen((found.path.empty() ? b.name : found.path).c_str(), RTLD_NOW | RTLD_LOCAL);
+        const bool bare = b.name.find('/') == std::string::npos;
+        // The loader opens what it finds without O_NONBLOCK: at a FIFO it would wait for a
+        // writer, maybe for ever, so it is not let at one.
+        if (std::string refuse = bare ? first_non_regular(b.name) : ""; !refuse.empty())
+            why = refuse + ": not a regular file";
+        else if (!(b.library = dlopen(b.name.c_str(), RTLD_NOW | RTLD_LOCAL)) && bare)
+            why = beside_failure(b.name);
     }
     void* fn = b.library ? dlsym(b.library, symbol) : nullptr;
     if (fn) {
         b.functions.emplace(symbol, fn);
         return fn;
     }
-    const char* loader_says = dlerror();
-    const std::string why = !b.library && found.path.empty() && !found.reason.empty() ? found.reason
-                            : loader_says                                             ? loader_says
-                                                                                      : "";
+    if (const char* loader_says = dlerror(); why.empty() && loader_says) why = loader_says;
     // The windows only say that no board was found; the reason goes here, once each,
     // though every call tries again.
     if (!why.empty() && b.reported.insert(why).second)
