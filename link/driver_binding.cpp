@@ -1,20 +1,15 @@
 #include "driver_binding.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <set>
-#include <string_view>
-#include <vector>
 
 #include "mod_Miscellaneous_Subroutines.h"
 
@@ -34,95 +29,29 @@ Binding& binding() {
     return b;
 }
 
-// Length of the dynamic string token `name` ($NAME or ${NAME}) at the head of `entry`; 0
-// when it is not there.
-std::size_t token_at(std::string_view entry, std::string_view name) {
-    if (entry.starts_with("${") && entry.substr(2).starts_with(name) &&
-        entry.substr(2 + name.size()).starts_with('}'))
-        return name.size() + 3;
-    if (!entry.starts_with('$') || !entry.substr(1).starts_with(name)) return 0;
-    const std::string_view after = entry.substr(1 + name.size());
-    const bool name_goes_on =
-        !after.empty() && (std::isalnum(static_cast<unsigned char>(after[0])) || after[0] == '_');
-    return name_goes_on ? 0 : name.size() + 1;
-}
-
-// A search-path entry with $ORIGIN expanded; nullopt when the entry is not looked at: it
-// holds another of the loader's tokens, whose values are the system's, or the program's
-// folder is unknown.
-std::optional<std::string> expand_origin(std::string_view entry) {
-    std::string out;
-    while (!entry.empty()) {
-        if (token_at(entry, "PLATFORM") || token_at(entry, "LIB")) return std::nullopt;
-        if (const std::size_t used = token_at(entry, "ORIGIN")) {
-            const std::string origin = App_Folder();
-            if (origin.empty()) return std::nullopt;
-            out += origin;
-            entry.remove_prefix(used);
-        } else {
-            out += entry[0];
-            entry.remove_prefix(1);
-        }
-    }
-    return out;
-}
-
-// The folders the loader searches for a bare name before the system's own: LD_LIBRARY_PATH
-// (not in secure-execution mode; an empty entry is the current folder), then the
-// program's own, velmora's run path.
-std::vector<std::string> search_folders() {
-    std::vector<std::string> folders;
-    const char* list = secure_getenv("LD_LIBRARY_PATH");
-    for (std::string_view rest = list ? list : ""; !rest.empty();) {
-        const std::size_t end = rest.find_first_of(":;");
-        if (auto folder = expand_origin(rest.substr(0, end)))
-            folders.push_back(folder->empty() ? "." : *folder);
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-        if (rest.empty()) folders.push_back(".");  // a trailing separator ends an empty entry
-    }
-    if (std::string own = App_Folder(); !own.empty()) folders.push_back(std::move(own));
-    return folders;
-}
-
-// The first place the loader may open for the bare `name` before the system's folders
-// (each folder's glibc-hwcaps subfolders, then the folder) that holds something other than
-// a regular file; empty when there is none. Nothing is opened.
-std::string first_non_regular(const std::string& name) {
-    for (const std::string& folder : search_folders()) {
-        std::vector<std::string> paths;
-        const std::string hwcaps = folder + "/glibc-hwcaps";
-        if (DIR* dir = ::opendir(hwcaps.c_str())) {
-            while (const dirent* sub = ::readdir(dir)) {
-                const std::string_view sub_name = sub->d_name;
-                if (sub_name != "." && sub_name != "..")
-                    paths.push_back(hwcaps + '/' + std::string(sub_name) + '/' + name);
-            }
-            ::closedir(dir);
-        }
-        paths.push_back(folder + '/' + name);
-        for (const std::string& path : paths) {
-            struct stat st {};
-            if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return path;
-        }
-    }
-    return {};
-}
-
-// Why the file beside the program could not be used; empty when there is none there or
-// it can be read. The loader searches on past a file it may not read and names only the
-// last place it tried, so the file is asked itself.
-std::string beside_failure(const std::string& name) {
+// What is wrong with the file beside the program that the loader would take for `name`;
+// empty when there is none there, or one it can open. The loader searches on past a file
+// it may not read and names only the last place it tried, so the file is asked itself.
+// `refuse` is set when the loader must not be let at it at all: its own open of a FIFO
+// would never return. Only the program's own folder is guarded: what LD_LIBRARY_PATH
+// names is the user's choice, and the loader meets it before any code of ours runs.
+std::string beside_failure(const std::string& name, bool& refuse) {
+    refuse = false;
     const std::string folder = App_Folder();
-    if (folder.empty()) return {};
+    if (name.find('/') != std::string::npos || folder.empty()) return {};
     const std::string beside = folder + '/' + name;
     struct stat st {};
-    if (::stat(beside.c_str(), &st) != 0)
-        return errno == ENOENT && ::lstat(beside.c_str(), &st) == 0
-                   ? beside + ": is a link to a missing file"
-                   : std::string();
-    if (!S_ISREG(st.st_mode)) return {};
-    // Not blocking: a FIFO put there since the stat must not hold the program.
+    if (::stat(beside.c_str(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT && ::lstat(beside.c_str(), &st) != 0) return {};
+        return beside + (err == ENOENT ? ": is a link to a missing file"
+                                       : std::string(": ") + std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        refuse = true;
+        return beside + ": not a regular file";
+    }
+    // Not blocking: a FIFO put there since the stat must not hold the program either.
     const int fd = ::open(beside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return beside + ": " + std::strerror(errno);
     ::close(fd);
@@ -135,22 +64,22 @@ void* lookup(const char* symbol) {
     // A library that failed to load is tried again at the next call: it may have been
     // installed in between.
     dlerror();  // a reason left by another dl call is not this one's
-    std::string why;
+    std::string beside;
     if (!b.library) {
-        const bool bare = b.name.find('/') == std::string::npos;
-        // The loader opens what it finds without O_NONBLOCK: at a FIFO it would wait for a
-        // writer, maybe for ever, so it is not let at one.
-        if (std::string refuse = bare ? first_non_regular(b.name) : ""; !refuse.empty())
-            why = refuse + ": not a regular file";
-        else if (!(b.library = dlopen(b.name.c_str(), RTLD_NOW | RTLD_LOCAL)) && bare)
-            why = beside_failure(b.name);
+        bool refuse = false;
+        beside = beside_failure(b.name, refuse);
+        if (!refuse) b.library = dlopen(b.name.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     void* fn = b.library ? dlsym(b.library, symbol) : nullptr;
     if (fn) {
         b.functions.emplace(symbol, fn);
         return fn;
     }
-    if (const char* loader_says = dlerror(); why.empty() && loader_says) why = loader_says;
+    const char* loader_says = dlerror();
+    // The loader's own reason always stands: it may have failed on another file before it
+    // came to ours. A file beside the program that cannot be read is named beside it.
+    std::string why = loader_says ? loader_says : "";
+    if (!b.library && !beside.empty()) why = why.empty() ? beside : why + " (" + beside + ")";
     // The windows only say that no board was found; the reason goes here, once each,
     // though every call tries again.
     if (!why.empty() && b.reported.insert(why).second)

@@ -16,14 +16,8 @@ inline constexpr RL_STATUS kDriverMissing = RL_OTHER_ERROR;
 // Status of an RL_Write that returned 0 but wrote fewer bytes than it was given.
 inline constexpr RL_STATUS kShortWrite = RL_OTHER_ERROR;
 
-// Name of the library ("librawlnk.so"), handed to dlopen as it stands, so the system
-// loader chooses the file. For a name without "/" velmora first looks (stat, never open)
-// at each LD_LIBRARY_PATH folder, its glibc-hwcaps/*/ subfolders and the program's own
-// folder: if the name there is anything but a regular file, dlopen is not called and the
-// call fails with "<path>: not a regular file". When dlopen fails, a file beside the
-// program that cannot be read, or a link there to a missing file, is named instead of the
-// loader's message. Each reason goes to standard error once. Changing the name drops every
-// binding made so far; tests use it to show what a missing library does.
+// Name handed to dlopen ("librawlnk.so"). Changing it drops every binding made so far;
+// tests use it to show what a missing library does.
 void set_library_name(const std::string& name);
 const std::string& library_name();
 

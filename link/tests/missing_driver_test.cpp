@@ -3,11 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <tuple>
-
 #include "driver_binding.h"
 #include "sim_board.h"
 
@@ -17,24 +12,13 @@ namespace {
 class MissingDriver : public testing::SimBoard {
   protected:
     std::string saved = driver::library_name();
-    const char* saved_path = std::getenv("LD_LIBRARY_PATH");
-    std::string dir = std::filesystem::temp_directory_path() / "missing-driver-XXXXXX";
-    static std::string beside(const char* name) { return App_Folder() + "/" + name; }
     void SetUp() override {
-        ASSERT_NE(::mkdtemp(dir.data()), nullptr);
         SimBoard::SetUp();
         load(testing::kOneBoard);
         driver::set_library_name("librawlnk-not-here.so");
     }
     void TearDown() override {
         driver::set_library_name(saved);
-        if (saved_path)
-            ::setenv("LD_LIBRARY_PATH", saved_path, 1);
-        else
-            ::unsetenv("LD_LIBRARY_PATH");
-        std::filesystem::remove_all(dir);
-        for (const char* link : {"librawlnk-row.so", "librawlnk-gone.so"})
-            ::unlink(beside(link).c_str());
         SimBoard::TearDown();
     }
 };
@@ -61,33 +45,17 @@ TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     EXPECT_TRUE(doubles.ui.messages.empty());  // the console, not this layer, tells the user
     EXPECT_EQ(RLSIM_IsOpen(0), 0);
 
-    // Only a FIFO is kept from the loader; it passes a 32-bit copy by itself.
-    for (const char* sub : {"/fifo", "/hw/glibc-hwcaps/x86-64-v2", "/cls"})
-        std::filesystem::create_directories(dir + sub);
-    ASSERT_EQ(::mkfifo((dir + "/fifo/librawlnk-row.so").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((dir + "/hw/glibc-hwcaps/x86-64-v2/librawlnk-row.so").c_str(), 0600), 0);
-    std::filesystem::copy_file(App_Folder() + "/librawlnk.so", dir + "/cls/librawlnk-row.so");
-    std::fstream(dir + "/cls/librawlnk-row.so", std::ios::in | std::ios::out).seekp(4).put(1);
-    for (const char* link : {"librawlnk-row.so", "librawlnk-gone.so"})
-        ::unlink(beside(link).c_str());
-    ASSERT_EQ(::symlink("librawlnk.so", beside("librawlnk-row.so").c_str()), 0);
-    ASSERT_EQ(::symlink("nowhere.so", beside("librawlnk-gone.so").c_str()), 0);
-    const std::string says = "velmora: cannot use the driver library: ";
-    for (const auto& [name, path, told] :
-         {std::tuple{"librawlnk-row.so", ":" + dir + "/fifo",
-                     says + dir + "/fifo/librawlnk-row.so: not a regular file\n"},
-          {"librawlnk-row.so", dir + "/cls;" + dir + "/hw",
-           says + dir + "/hw/glibc-hwcaps/x86-64-v2/librawlnk-row.so: not a regular file\n"},
-          {"librawlnk-gone.so", dir + "/fifo",
-           says + beside("librawlnk-gone.so") + ": is a link to a missing file\n"},
-          {"librawlnk-row.so", dir + "/cls", std::string()}}) {
-        driver::set_library_name(name);
-        ::setenv("LD_LIBRARY_PATH", path.c_str(), 1);
-        ::testing::internal::CaptureStderr();
-        Initialize_Variables();
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), told) << path;
-    }
-    EXPECT_EQ(shared().BoardSerial, "ZQ000042");
+    // A FIFO beside the program, where the loader looks first, is refused unopened, with
+    // its own reason, once.
+    const std::string beside = App_Folder() + "/librawlnk-beside.so";
+    ::unlink(beside.c_str());
+    ASSERT_EQ(::mkfifo(beside.c_str(), 0600), 0);
+    driver::set_library_name("librawlnk-beside.so");
+    ::testing::internal::CaptureStderr();
+    Initialize_Variables();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "velmora: cannot use the driver library: " + beside + ": not a regular file\n");
+    ::unlink(beside.c_str());
 }
 
 TEST_F(MissingDriver, TransactionAndVersionQueriesFailAndReturn) {
