@@ -145,7 +145,6 @@ void CommandPanel::connect_handlers() {
     });
     connect(CmdProtocol, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (Nonstop->isChecked() && text != repeat_type_) Nonstop->setChecked(false);
-        bytes_from_value_ = false;
     });
     // Bytes typed, pasted, loaded or shown from a reply are no longer the conversion's.
     for (QLineEdit* byte_box : {txt_RW_LSByte, txt_RW_MSByte})

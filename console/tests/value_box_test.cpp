@@ -59,13 +59,17 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
     EXPECT_TRUE(ui.ui.messages.empty());
 
     // A new format or exponent, by any route, empties the bytes the value wrote; the value
-    // typed again encodes under it. Bytes typed by hand or under a read type stay.
+    // typed again encodes under it. Bytes typed by hand stay; a read type encodes nothing.
     CommandPanel& p = pmbus_writer(0, "Exp(2^X) Manual input");
     value(p);
     const std::tuple<void (*)(CommandPanel&), const char*, const char*> changes[] = {
         {[](CommandPanel& q) { type_over(q.Xtext, "-9"); }, " ", "06 00"},
         {[](CommandPanel& q) { pick_format(q, "Exp5b Man11b"); }, " ", "00 03"},
         {[](CommandPanel& q) { wheel(q.TranslationMode, -1); }, " ", "06 00"},
+        {[](CommandPanel& q) {
+             type_over(q.CmdProtocol->lineEdit(), "Write Word"), pick_format(q, "Exp5b Man11b");
+         },
+         " ", "00 03"},  // typing the type text leaves the bytes the value's
         {[](CommandPanel& q) { pick_format(q, "Select Format"); }, " ", " "},
         {[](CommandPanel& q) {
              type_over(q.Xtext, "-15"), pick_format(q, "Exp(2^X) Manual input");
@@ -79,7 +83,7 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
         {[](CommandPanel& q) {
              q.set_CmdProtocol_Text("Read Word"), pick_format(q, "Select Format");
          },
-         "00 03", "00 03"},
+         " ", " "},
     };
     for (const auto& [change, shown, typed] : changes) {
         change(p);
