@@ -10,6 +10,7 @@
 
 #include "driver_binding.h"
 #include "sim_board.h"
+#include "win/tests/temp_dir.h"
 
 namespace velmora {
 namespace {
@@ -17,22 +18,17 @@ namespace {
 class MissingDriver : public testing::SimBoard {
   protected:
     std::string saved = driver::library_name();
-    const char* saved_path = std::getenv("LD_LIBRARY_PATH");
-    std::string dir = std::filesystem::temp_directory_path() / "missing-driver-XXXXXX";
+    platform::win::testing::EnvVar path{"LD_LIBRARY_PATH", std::getenv("LD_LIBRARY_PATH")};
+    const platform::win::testing::TempDir tmp;
+    const std::string dir = tmp.path();
     static std::string beside(const char* name) { return App_Folder() + "/" + name; }
     void SetUp() override {
-        ASSERT_NE(::mkdtemp(dir.data()), nullptr);
         SimBoard::SetUp();
         load(testing::kOneBoard);
         driver::set_library_name("librawlnk-not-here.so");
     }
     void TearDown() override {
         driver::set_library_name(saved);
-        if (saved_path)
-            ::setenv("LD_LIBRARY_PATH", saved_path, 1);
-        else
-            ::unsetenv("LD_LIBRARY_PATH");
-        std::filesystem::remove_all(dir);
         for (const char* link : {"librawlnk-row.so", "librawlnk-gone.so"})
             ::unlink(beside(link).c_str());
         SimBoard::TearDown();
