@@ -22,6 +22,7 @@ class MissingDriver : public testing::SimBoard {
     const platform::win::testing::TempDir tmp;
     const std::string dir = tmp.path();
     static std::string beside(const char* name) { return App_Folder() + "/" + name; }
+    static constexpr const char *row = "librawlnk-row.so", *gone = "librawlnk-gone.so";
     void SetUp() override {
         SimBoard::SetUp();
         load(testing::kOneBoard);
@@ -29,8 +30,7 @@ class MissingDriver : public testing::SimBoard {
     }
     void TearDown() override {
         driver::set_library_name(saved);
-        for (const char* link : {"librawlnk-row.so", "librawlnk-gone.so"})
-            ::unlink(beside(link).c_str());
+        for (const char* link : {row, gone}) ::unlink(beside(link).c_str());
         SimBoard::TearDown();
     }
 };
@@ -58,30 +58,28 @@ TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     EXPECT_EQ(RLSIM_IsOpen(0), 0);
 
     // Only a FIFO is kept from the loader; it passes a 32-bit copy by itself.
-    for (const char* sub : {"/fifo", "/hw/glibc-hwcaps/x86-64-v2", "/cls"})
-        std::filesystem::create_directories(dir + sub);
-    ASSERT_EQ(::mkfifo((dir + "/fifo/librawlnk-row.so").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((dir + "/hw/glibc-hwcaps/x86-64-v2/librawlnk-row.so").c_str(), 0600), 0);
-    std::filesystem::copy_file(App_Folder() + "/librawlnk.so", dir + "/cls/librawlnk-row.so");
-    std::fstream(dir + "/cls/librawlnk-row.so", std::ios::in | std::ios::out).seekp(4).put(1);
-    for (const char* link : {"librawlnk-row.so", "librawlnk-gone.so"})
-        ::unlink(beside(link).c_str());
-    ASSERT_EQ(::symlink("librawlnk.so", beside("librawlnk-row.so").c_str()), 0);
-    ASSERT_EQ(::symlink("nowhere.so", beside("librawlnk-gone.so").c_str()), 0);
+    const std::string fifo = dir + "/fifo", hw = dir + "/hw", cls = dir + "/cls",
+                      caps = hw + "/glibc-hwcaps/x86-64-v2";
+    for (const std::string& sub : {fifo, caps, cls}) std::filesystem::create_directories(sub);
+    for (const std::string& sub : {fifo, caps})
+        ASSERT_EQ(::mkfifo((sub + "/" + row).c_str(), 0600), 0);
+    std::filesystem::copy_file(App_Folder() + "/librawlnk.so", cls + "/" + row);
+    std::fstream(cls + "/" + row, std::ios::in | std::ios::out).seekp(4).put(1);
+    for (const char* link : {row, gone}) ::unlink(beside(link).c_str());
+    ASSERT_EQ(::symlink("librawlnk.so", beside(row).c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere.so", beside(gone).c_str()), 0);
     const std::string says = "velmora: cannot use the driver library: ";
     for (const auto& [name, path, told] :
-         {std::tuple{"librawlnk-row.so", ":" + dir + "/fifo",
-                     says + dir + "/fifo/librawlnk-row.so: not a regular file\n"},
-          {"librawlnk-row.so", dir + "/cls;" + dir + "/hw",
-           says + dir + "/hw/glibc-hwcaps/x86-64-v2/librawlnk-row.so: not a regular file\n"},
-          {"librawlnk-gone.so", dir + "/fifo",
-           says + beside("librawlnk-gone.so") + ": is a link to a missing file\n"},
-          {"librawlnk-row.so", dir + "/cls", std::string()}}) {
+         {std::tuple{row, ":" + fifo, fifo + "/" + row + ": not a regular file"},
+          {row, cls + ";" + hw, caps + "/" + row + ": not a regular file"},
+          {gone, fifo, beside(gone) + ": is a link to a missing file"},
+          {row, cls, std::string()}}) {
         driver::set_library_name(name);
         ::setenv("LD_LIBRARY_PATH", path.c_str(), 1);
         ::testing::internal::CaptureStderr();
         Initialize_Variables();
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), told) << path;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  told.empty() ? told : says + told + "\n");
     }
     EXPECT_EQ(shared().BoardSerial, "ZQ000042");
 }
