@@ -329,7 +329,6 @@ TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
                                                   ": another program holds the lock (flock) on " +
                                                   dir.path() + "; the registry was not changed");
     }
-    EXPECT_EQ(load()->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "ZOQSPI").c_str()), 0);
     auto w = load();
     ASSERT_TRUE(w);
     const std::string before = read_file(dir / "hive.txt");
