@@ -63,27 +63,23 @@ TEST_F(ValueBox, TypedValuesAreEncodedIntoTheDataBytes) {
     CommandPanel& p = pmbus_writer(0, "Exp(2^X) Manual input");
     value(p);
     const std::tuple<void (*)(CommandPanel&), const char*, const char*> changes[] = {
-        {[](CommandPanel& q) { type_over(q.Xtext, "-9"); }, " ", "06 00"},
-        {[](CommandPanel& q) { pick_format(q, "Exp5b Man11b"); }, " ", "00 03"},
-        {[](CommandPanel& q) { wheel(q.TranslationMode, -1); }, " ", "06 00"},
-        {[](CommandPanel& q) {
+        {[](auto& q) { type_over(q.Xtext, "-9"); }, " ", "06 00"},
+        {[](auto& q) { pick_format(q, "Exp5b Man11b"); }, " ", "00 03"},
+        {[](auto& q) { wheel(q.TranslationMode, -1); }, " ", "06 00"},
+        {[](auto& q) {  // typing the type text leaves the bytes the value's
              type_over(q.CmdProtocol->lineEdit(), "Write Word"), pick_format(q, "Exp5b Man11b");
          },
-         " ", "00 03"},  // typing the type text leaves the bytes the value's
-        {[](CommandPanel& q) { pick_format(q, "Select Format"); }, " ", " "},
-        {[](CommandPanel& q) {
-             type_over(q.Xtext, "-15"), pick_format(q, "Exp(2^X) Manual input");
-         },
-         " ", " "},  // 3 * 2^15 overflows
-        {[](CommandPanel& q) {
+         " ", "00 03"},
+        {[](auto& q) { pick_format(q, "Select Format"); }, " ", " "},
+        {[](auto& q) { type_over(q.Xtext, "-15"); }, " ", " "},
+        {[](auto& q) { pick_format(q, "Exp(2^X) Manual input"); }, " ", " "},  // 3 * 2^15 overflows
+        {[](auto& q) {
              type_over(q.txt_RW_MSByte, "10"), type_over(q.txt_RW_LSByte, "20");
              pick_format(q, "Exp5b Man11b"), type_over(q.Xtext, "-8");
          },
          "10 20", "00 03"},
-        {[](CommandPanel& q) {
-             q.set_CmdProtocol_Text("Read Word"), pick_format(q, "Select Format");
-         },
-         " ", " "},
+        {[](auto& q) { q.set_CmdProtocol_Text("Read Word"), pick_format(q, "Select Format"); }, " ",
+         " "},
     };
     for (const auto& [change, shown, typed] : changes) {
         change(p);

@@ -67,13 +67,18 @@ class DefaultImage : public ::testing::Test {
         ASSERT_TRUE(machine) << error;
         win::install(machine.get());
     }
-    // Presses a button of a fresh dialog; what it printed.
-    std::string Press(const char* button) {
+    // Presses a button of a fresh dialog; what it printed (with `err`, and standard error).
+    std::string Press(const char* button, bool err = false) {
         DlgMain dialog;
         dialog.show();
         auto* b = dialog.findChild<QPushButton*>(button);
         EXPECT_TRUE(b);
-        std::string out = Output([&] { b->click(); });
+        std::string out = Output([&] {
+            const int kept = ::dup(2);
+            if (err) ::dup2(1, 2);
+            b->click();
+            ::dup2(kept, 2), ::close(kept);
+        });
         EXPECT_FALSE(dialog.isVisible());
         return out;
     }
@@ -250,16 +255,7 @@ TEST_F(DefaultImage, AMachineThatCannotBeSavedSaysWhyOnceOnStandardError) {
     // outputs go to one file, the reason comes right after the first step it failed.
     const std::string edited = read_file(dir / "hive.txt") + "[HKEY_LOCAL_MACHINE\\Added]\n";
     platform::win::testing::write_file(dir / "hive.txt", edited);
-    DlgMain dialog;
-    dialog.show();
-    const std::string both = Output([&] {
-        const int err = ::dup(2);
-        ::dup2(1, 2);
-        dialog.findChild<QPushButton*>("btnOK")->click();
-        ::dup2(err, 2);
-        ::close(err);
-    });
-    EXPECT_THAT(both,
+    EXPECT_THAT(Press("btnOK", true),
                 ::testing::HasSubstr("0002...Nukekey #2 err\nFAILED!\nwinsys: cannot save " +
                                      dir / "hive.txt" + ": it was changed after it was read"));
     EXPECT_EQ(read_file(dir / "hive.txt"), edited);

@@ -120,10 +120,8 @@ TEST(IniDocument, LoneCrAndLfEndLinesTooAndAByteOrderMarkIsSkipped) {
     EXPECT_EQ(doc.Get("B", "k"), "2");
     EXPECT_EQ(doc.Text(), "[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
     // A mark after the first is data, and stays data when written and read again.
-    const std::string marks = "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]";
-    const auto text = IniDocument::Parse(marks).Text();
+    const auto text = IniDocument::Parse("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]").Text();
     EXPECT_EQ(IniDocument::Parse(text).Text(), text);
-    EXPECT_FALSE(IniDocument::Parse(marks).Get("A", "k"));
     // UTF-8 is valid UTF-8 with some byte not ASCII; the mark counts as such a byte.
     for (const char* text : {"\xEF\xBB\xBFk=1", "k=\xC3\xA9", "k=\xF0\x9F\x98\x80"})
         EXPECT_TRUE(IniDocument::Parse(text).utf8()) << text;

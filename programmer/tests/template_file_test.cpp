@@ -179,11 +179,10 @@ TEST_F(TemplateFile, MalformedTemplatesReadAsDefaults) {
     // What no chip's descriptors hold is named, in a file of either encoding.
     const auto refused = TemplateCharacterErrors(IniDocument::Parse(
         "[USB String Descriptors]\nProduct=1\xE2\x82\xAC\n[Basic Details]\nUSB VID=\x00"s));
-    EXPECT_EQ(refused, (std::vector<std::string>{RefusedCharacterLine(0, "USB VID"),
-                                                 RefusedCharacterLine(0x20AC, "Product")}));
-    EXPECT_EQ(refused[1],
-              "ERROR : The character \"\xE2\x82\xAC\" (U+20AC) in Product cannot be "
-              "held by the chip's string descriptors");
+    EXPECT_EQ(refused, (std::vector<std::string>{
+                           RefusedCharacterLine(0, "USB VID"),
+                           "ERROR : The character \"\xE2\x82\xAC\" (U+20AC) in Product cannot be "
+                           "held by the chip's string descriptors"}));
     EXPECT_EQ(RefusedCharacterLine('\n', "Product"),
               "ERROR : The character (U+000A) in Product cannot be saved in a template");
     // A second mark would hide the first section; the file is refused for it alone.

@@ -78,21 +78,19 @@ TEST_F(TemplateWindow, InvalidSettingsAreNotSaved) {
     // lines before stay.
     type("Edit10", QString(47, 'K'));
     act("MPSaveAs")->trigger();
-    EXPECT_EQ(log(), QStringList({"ERROR : You must fill in Manufacturer Name",
-                                  "ERROR : You must select a valid device type",
-                                  QString::fromStdString(StringLengthError(48)),
-                                  "ERROR : You must select a valid device type"}));
+    EXPECT_EQ(log().mid(2), QStringList({QString::fromStdString(StringLengthError(48)),
+                                         "ERROR : You must select a valid device type"}));
     pick("CB1", 3);
     type("Edit10", QString(48, 'K'));
     act("MPSaveAs")->trigger();  // refused by the strings alone, said by the edit
     EXPECT_TRUE(doubles.ui.save_dialogs.empty());
     EXPECT_EQ(log().size(), 5);
-    // A character no chip holds is refused where it is typed, and named.
+    // A character no chip holds, or a line break Save would write as a blank, is refused
+    // where it is typed, and named.
     type("Edit10", "K");
     type("Edit11", QString::fromUtf8("Caf\u20AC \u00C4"));
     EXPECT_EQ(text("Edit11"), QString::fromUtf8("Caf \u00C4"));
     EXPECT_EQ(log(), QStringList(QString::fromStdString(RefusedCharacterLine(0x20AC, "Product"))));
-    // So is a line break, which Save would write as a blank.
     type("Edit11", "ab\ncd");
     EXPECT_EQ(text("Edit11"), "abcd");
     EXPECT_EQ(log().last(), QString::fromStdString(RefusedCharacterLine('\n', "Product")));

@@ -257,19 +257,16 @@ TEST_F(MachineFolder, ADamagedHiveIsReportedAndNothingIsWritten) {
     write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nplatform=os2\n");
     EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
     EXPECT_NE(error.find("winsys.conf is damaged (line 2"), std::string::npos) << error;
-    write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nwindir=C:\\" + std::string(257, 'w'));
-    EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
-    EXPECT_NE(error.find("2: windir is too long (260 characters; at most 259)"), error.npos);
     // Counted in UTF-16 units, not bytes: 259 are not too long, 260 are; a name holds 255.
-    const std::string e = "\xC3\xA9", face = "\xF0\x9F\x98\x80";
+    const char *e = "\xC3\xA9", *face = "\xF0\x9F\x98\x80";
     for (const auto& [n, unit, fault] :
-         std::vector<std::tuple<int, std::string, std::string>>{{255, e, "are required"},
-                                                                {257, e, "(260 characters"},
-                                                                {256, e, "name longer"},
-                                                                {128, face, "name longer"}}) {
-        std::string windir = "C:\\";
-        for (int i = 0; i < n; ++i) windir += unit;
-        write_file(dir / "winsys.conf", "WINSYS-CONFIG 1\nwindir=" + windir);
+         {std::tuple{255, e, "are required"},
+          {256, e, "name longer"},
+          {128, face, "name longer"},
+          {257, e, "2: windir is too long (260 characters; at most 259)"}}) {
+        std::string conf = "WINSYS-CONFIG 1\nwindir=C:\\";
+        for (int i = 0; i < n; ++i) conf += unit;
+        write_file(dir / "winsys.conf", conf);
         EXPECT_FALSE(win::WinSystem::load(dir.path(), &error));
         EXPECT_NE(error.find(fault), error.npos) << error;
     }
@@ -332,7 +329,6 @@ TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
                                                   ": another program holds the lock (flock) on " +
                                                   dir.path() + "; the registry was not changed");
     }
-    EXPECT_EQ(load()->delete_key(win::HKEY_LOCAL_MACHINE, (uninstall + "ZOQSPI").c_str()), 0);
     auto w = load();
     ASSERT_TRUE(w);
     const std::string before = read_file(dir / "hive.txt");

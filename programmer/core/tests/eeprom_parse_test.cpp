@@ -205,8 +205,7 @@ TEST_F(EepromParse, NotFreshKeepsTheSelectionAndAddsTheDeviceKind) {
     EXPECT_EQ(BufferText(s.SerialBuffer), "S");
     // A 64-word image with a zero upper half checks by the chip's own layout (type 0).
     ChipHoldsBuiltImage("93C56");
-    for (const KindFlags k :
-         {KindFlags{}, {.KindDual = true}, {.KindT4 = true}, {.Kind5D = true}}) {
+    for (const KindFlags k : {KindFlags{}, {.KindDual = 1}, {.KindT4 = 1}, {.Kind5D = 1}}) {
         s.Kinds = k;
         EXPECT_EQ(ParseImage(s.ProgramData, false, TypeIs(0)), kParseOk);
     }
@@ -230,14 +229,7 @@ TEST_F(EepromParse, BlankOrBrokenImagesAreInvalid) {
         {"invalid path sets no fourth generation", true, {}, 0xFFFF, 0x1111, true, 5, {}},
         {"bad checksum", true, {}, 0x0000, 0x1111, false, 1, {}},
         {"bad checksum, second generation", true, {}, 0x0000, 0x1111, false, 0, {.KindT2 = true}},
-        {"not fresh, word 127 zero, no checksum holds",
-         false,
-         {.KindT2 = true},
-         0,
-         0,
-         false,
-         6,
-         {.KindT2 = true, .Kind5D = true}},
+        {"not fresh, no sum", false, {.KindT2 = 1}, 0, 0, false, 6, {.KindT2 = 1, .Kind5D = 1}},
         {"not fresh, blank", false, {}, 0xFFFF, 1, true, 0, {.KindT2 = true}},
         // An erased or zeroed chip of another kind than the selected fourth generation.
         {"erased dual, T4", false, {.KindT4 = 1}, 0xFFFF, 1, true, 4, {.KindDual = 1, .KindT4 = 1}},
@@ -281,27 +273,23 @@ TEST_F(EepromParse, FourthGenerationWord66DecidesTheFifoModel) {
 // checksum, whatever kind is selected; by neither, it is blank but to the fresh parse.
 TEST_F(EepromParse, UnknownTypeWordTakesEitherChecksum) {
     auto& s = state();
-    for (int type_word : {10, 12}) {
-        for (int checksum_word : {63, 127, 0}) {
+    for (int type_word : {10, 12})
+        for (int sum_at : {63, 127, 0})
             for (const KindFlags selected : {KindFlags{}, {.KindDual = true}, {.KindT4 = true}}) {
-                SCOPED_TRACE(std::to_string(type_word) + " " + std::to_string(checksum_word));
+                SCOPED_TRACE(std::to_string(type_word) + " " + std::to_string(sum_at));
                 readback().fill(0x1234);
                 readback()[type_word] = 0x0099;
                 // a 64-word image leaves the upper half of a larger part 0
-                if (checksum_word == 63) std::fill_n(readback().begin() + 64, 64, 0);
-                if (checksum_word) {
-                    readback()[checksum_word] = ImageChecksum(readback(), checksum_word + 1);
-                }
+                if (sum_at == 63) std::fill_n(readback().begin() + 64, 64, 0);
+                if (sum_at) readback()[sum_at] = ImageChecksum(readback(), sum_at + 1);
                 s.Kinds = selected;
                 s.EepromSizeText = "93C46";
                 ClearProgramData();
                 const bool fresh = selected == KindFlags{};
                 EXPECT_EQ(ParseImage(s.ProgramData, fresh, TypeIs(type_word == 10 ? 4 : 6)),
-                          checksum_word || fresh ? kParseOk : kParseInvalid);
-                EXPECT_EQ(s.EepromSizeText, checksum_word == 127 ? "93C56" : "93C46");
+                          sum_at || fresh ? kParseOk : kParseInvalid);
+                EXPECT_EQ(s.EepromSizeText, sum_at == 127 ? "93C56" : "93C46");
             }
-        }
-    }
 }
 
 TEST_F(EepromParse, SerialDisabledUnlessEnabledOrFirstGeneration) {
