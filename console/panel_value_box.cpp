@@ -67,7 +67,7 @@ void CommandPanel::Xtext_Change() {
 
 // Bytes encoded under another format or exponent would write a value the panel does not
 // show. Emptied, every send refuses the panel until the value box is edited again; bytes
-// typed, loaded or kept through a type change are the user's and stay.
+// typed, loaded, shown from a reply or kept through a type picked from the list stay.
 void CommandPanel::Drop_Value_Bytes() {
     if (conversion_held_ || !bytes_from_value_) return;
     bytes_from_value_ = false;

@@ -45,16 +45,23 @@ TEST_F(MissingDriver, StartUpCompletesWithCommsErrorAndNoBoard) {
     EXPECT_TRUE(doubles.ui.messages.empty());  // the console, not this layer, tells the user
     EXPECT_EQ(RLSIM_IsOpen(0), 0);
 
-    // A FIFO beside the program, where the loader looks first, is refused unopened, with
-    // its own reason, once.
+    // A FIFO beside the program is refused unopened; a dangling link there is named after
+    // the loader's own reason. Each once.
     const std::string beside = App_Folder() + "/librawlnk-beside.so";
-    ::unlink(beside.c_str());
-    ASSERT_EQ(::mkfifo(beside.c_str(), 0600), 0);
-    driver::set_library_name("librawlnk-beside.so");
-    ::testing::internal::CaptureStderr();
-    Initialize_Variables();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "velmora: cannot use the driver library: " + beside + ": not a regular file\n");
+    const std::string said = "velmora: cannot use the driver library: ";
+    for (const bool fifo : {true, false}) {
+        ::unlink(beside.c_str());
+        ASSERT_EQ(fifo ? ::mkfifo(beside.c_str(), 0600) : ::symlink("nowhere.so", beside.c_str()),
+                  0);
+        driver::set_library_name("librawlnk-beside.so");
+        ::testing::internal::CaptureStderr();
+        Initialize_Variables();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  said + (fifo ? beside + ": not a regular file\n"
+                               : "librawlnk-beside.so: cannot open shared object file: No such "
+                                 "file or directory (" +
+                                     beside + ": is a link to a missing file)\n"));
+    }
     ::unlink(beside.c_str());
 }
 
