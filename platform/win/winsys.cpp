@@ -67,6 +67,7 @@ bool WinSystem::persist() {
     if (replaced == files::Replaced::Locked) lock_wait_ = {};
     if (replaced != files::Replaced::Yes) return keep_save_failure(replaced);
     hive_text_ = std::move(text);
+    save_errno_ = 0;  // a later failure of the look is news again
     return true;
 }
 

@@ -91,7 +91,7 @@ class WinSystem {
     // Whether hive.txt still holds what was read or last saved, looked at without writing:
     // what was judged in memory is what is there. When not, false, and a line saying what
     // became of the file is kept as a failed save's reason is, unless a save already said
-    // the file was changed or gone.
+    // the file was changed or gone, or the last save failed for the same system reason.
     bool hive_file_kept();
     // How long a save waits for another program's lock on the machine's folder; after one
     // save gave up, the later ones do not wait.

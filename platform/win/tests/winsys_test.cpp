@@ -329,6 +329,26 @@ TEST_F(MachineFolder, AChangeThatCannotBeSavedIsNotMade) {
                                                   ": another program holds the lock (flock) on " +
                                                   dir.path() + "; the registry was not changed");
     }
+    // A folder in the hive's place fails a save; once a later save went through, the look
+    // that meets the folder again says so itself.
+    {
+        auto m = load();
+        ASSERT_TRUE(m);
+        const auto swap = [&](bool folder) {
+            std::filesystem::rename(dir / (folder ? "hive.txt" : "kept"),
+                                    dir / (folder ? "kept" : "hive.txt"));
+            if (folder) std::filesystem::create_directory(dir / "hive.txt");
+        };
+        const std::string key = uninstall + "ZOQSPI";
+        swap(true);
+        EXPECT_NE(m->delete_key(win::HKEY_LOCAL_MACHINE, key.c_str()), 0);
+        std::filesystem::remove(dir / "hive.txt"), swap(false);
+        EXPECT_EQ(m->delete_key(win::HKEY_LOCAL_MACHINE, key.c_str()), 0);
+        m->take_save_failure(), swap(true);
+        EXPECT_FALSE(m->hive_file_kept());
+        EXPECT_EQ(m->take_save_failure().rfind("winsys: cannot check", 0), 0u);
+        std::filesystem::remove(dir / "hive.txt"), swap(false);
+    }
     auto w = load();
     ASSERT_TRUE(w);
     const std::string before = read_file(dir / "hive.txt");
