@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/state_home.h"
 #include "kinds.h"
 
 namespace rawlnk {
@@ -50,7 +51,7 @@ void Sim::load_from_environment() {
         // A broken world shows no devices rather than some other world.
         std::string shown = path;
         if (path[0] != '/') {
-            const std::string cwd = current_folder();
+            const std::string cwd = platform::files::current_folder();
             shown += " (relative to " + (cwd.empty() ? "a current folder that is gone" : cwd) + ")";
         }
         std::fprintf(stderr, "rawlnk: RAWLNK_SIM=%s: %s\n", shown.c_str(), error.c_str());

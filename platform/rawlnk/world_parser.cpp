@@ -8,6 +8,7 @@
 #include "eeprom.h"
 #include "faults.h"
 #include "files/atomic_file.h"
+#include "files/state_home.h"
 #include "files/text_file.h"
 #include "kinds.h"
 #include "world.h"
@@ -422,17 +423,12 @@ std::string why_unreadable(const std::string& path) {
     return platform::files::read_failure(path, kMaxWorldFileBytes);
 }
 
-std::string current_folder() {
-    char buf[4096];
-    return ::getcwd(buf, sizeof buf) ? buf : "";
-}
-
 std::string folder_of(const std::string& path) {
     const size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "" : path.substr(0, slash ? slash : 1);
     if (!path.empty() && path[0] == '/') return folder;
     // A current folder that is gone leaves the name relative, as it was given.
-    const std::string cwd = current_folder();
+    const std::string cwd = platform::files::current_folder();
     if (cwd.empty()) return folder.empty() ? "." : folder;
     return folder.empty() ? cwd : cwd + "/" + folder;
 }
